@@ -1,0 +1,34 @@
+#pragma once
+// The canvas's line raster: plain integer work over a 32-bit pixel buffer.
+// Shared by the window's canvas and the headless one, so both draw the very
+// same pixels. No Qt here.
+
+#include <cstdint>
+
+namespace pintaluz {
+
+// Raster operations of the pen, numbered as the GDI ROP2 codes they stand for.
+enum class DrawMode : int { Copy = 13, Nop = 11, Invert = 6 };
+
+// Pixels are 0xffRRGGBB words (QImage::Format_RGB32), rows `stride` words apart.
+struct PixelView {
+    std::uint32_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// Half-open pixel rectangle [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    void unite(const PixelRect& o);
+};
+
+// Draws one line from (x1, y1) to (x2, y2), canvas pixels as floats (any
+// finite value, however far outside the buffer). Returns the rectangle of
+// pixels it may have changed, clipped to the buffer.
+PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2,
+                   std::uint32_t rgb, int penWidth, DrawMode mode);
+
+}  // namespace pintaluz
