@@ -1,0 +1,37 @@
+#include "engine/arithmetic.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace pintaluz {
+namespace {
+
+// s + err == x + y exactly.
+inline double twoSum(double x, double y, double& err) {
+    const double s = x + y;
+    const double yy = s - x;
+    err = (x - (s - yy)) + (y - yy);
+    return s;
+}
+
+}  // namespace
+
+float f32SubMul(float a, float b, double c) {
+    // a - b*c == d + r + rErr + wErr exactly; the sum is taken to double with
+    // round-to-odd, which makes the final rounding to single exact (double
+    // has more than 24 + 2 bits).
+    const double p = double(b) * c;
+    const double e = std::fma(double(b), c, -p);
+    double dErr;
+    const double d = twoSum(double(a), -p, dErr);
+    double rErr;
+    const double r = twoSum(dErr, -e, rErr);
+    double wErr;
+    double w = twoSum(d, r, wErr);
+    const double rest = wErr + rErr;
+    if (rest != 0 && std::isfinite(w) && (std::bit_cast<std::uint64_t>(w) & 1) == 0)
+        w = std::nextafter(w, rest > 0 ? INFINITY : -INFINITY);
+    return f32(w);
+}
+
+}  // namespace pintaluz

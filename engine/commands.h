@@ -1,0 +1,72 @@
+#pragma once
+// One operation per command, each a plain function over the engine's state.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/turtle_state.h"
+
+namespace pintaluz {
+
+// Turtle and arrow.
+void CalcularCentro(Engine& e);
+float DirecaoParaRadianos(float g);
+float RadianosParaGraus(float r);
+void Pular(Engine& e, float x, float y);
+void GirarFace(Engine& e, float g);
+void Inicio(Engine& e);
+void Invisivel(Engine& e);
+void Visivel(Engine& e);
+void Radiano(Engine& e, float g);  // computes, shows nothing
+void Grau(Engine& e, float r);     // computes, shows nothing
+
+// Movement.
+void Frente(Engine& e, float n);
+void Voltar(Engine& e, float n);
+void Esquerda(Engine& e, float g);
+void Direita(Engine& e, float g);
+void Mover(Engine& e, double x, float y);
+
+// Pen, colours and canvas.
+bool CorDaPaleta(std::int16_t n, Rgb& out);  // false outside 0..15
+void Cor(Engine& e, std::int16_t n);
+void Fundo(Engine& e, std::int16_t n);
+void AjustarContraste(Engine& e, std::int16_t n);
+void Grossura(Engine& e, std::int16_t n);
+void CorAtual(Engine& e);
+void MoverSem(Engine& e);
+void InverterCor(Engine& e);
+void Limpar(Engine& e);
+void LimparSem(Engine& e);
+
+// Figures: each starts its figure in `e.figure`; the caller runs it, in one
+// go (ConcluirFigura) or in slices (Figure::step).
+void ArcoE(Engine& e, float r, float g);
+void ArcoD(Engine& e, float r, float g);
+void CirculoE(Engine& e, float r);
+void CirculoD(Engine& e, float r);
+void QuadradoD(Engine& e, float n);
+void QuadradoE(Engine& e, float n);
+void TrianguloD(Engine& e, float n);
+void TrianguloE(Engine& e, float n);
+void RetanguloD(Engine& e, float n);
+void RetanguloE(Engine& e, float n);
+void Espiral(Engine& e, float g);
+void Espira(Engine& e, float g);
+void Arvore(Engine& e, std::int16_t n);
+void ConcluirFigura(Engine& e);
+
+// Picture files; the name text is Windows-1252, exactly as typed.
+void Salvar(Engine& e, std::string_view t);
+void Abrir(Engine& e, std::string_view t);
+
+}  // namespace pintaluz
+
+namespace pintaluz {
+
+// Creates the arrow's line shapes as the window is built (pivot hidden, the
+// others visible, solid, in the window-text colour), then the first steps of
+// start-up: pen black, remembered background white, origin, home.
+void Arrancar(Engine& e);
+
+}  // namespace pintaluz

@@ -1,0 +1,179 @@
+#include "engine/figures.h"
+
+#include "engine/arithmetic.h"
+#include "engine/commands.h"
+
+namespace pintaluz {
+
+Figure Figure::arco(bool left, float r, float g) {
+    Figure f;
+    const float q = f32(double(g) / 5.0);
+    if (!(q >= 1)) return f;  // also a quotient that does not fit
+    f.kind_ = left ? Kind::ArcoE : Kind::ArcoD;
+    f.limit_ = q;
+    f.length_ = f32(double(r) * kTwoPi / 72.0);
+    return f;
+}
+
+Figure Figure::circulo(bool left, float r) {
+    Figure f;
+    f.kind_ = left ? Kind::CirculoE : Kind::CirculoD;
+    f.limit_ = 36;
+    f.length_ = f32(double(r) * kTwoPi / 36.0);
+    return f;
+}
+
+Figure Figure::quadrado(bool left, float n) {
+    Figure f;
+    f.kind_ = left ? Kind::QuadradoE : Kind::QuadradoD;
+    f.limit_ = 4;
+    f.value_ = n;
+    return f;
+}
+
+Figure Figure::triangulo(bool left, float n) {
+    Figure f;
+    f.kind_ = left ? Kind::TrianguloE : Kind::TrianguloD;
+    f.value_ = n;
+    return f;
+}
+
+Figure Figure::retangulo(bool left, float n) {
+    Figure f;
+    f.kind_ = left ? Kind::RetanguloE : Kind::RetanguloD;
+    f.value_ = n;
+    return f;
+}
+
+Figure Figure::espiral(std::int32_t segments, float g) {
+    Figure f;
+    f.kind_ = segments == 200 ? Kind::Espiral : Kind::Espira;
+    f.limit_ = segments;
+    f.value_ = g;
+    return f;
+}
+
+Figure Figure::arvore(std::int16_t depth) {
+    Figure f;
+    if (depth <= 0) return f;  // a negative depth never reaches the base case: treat it as 0
+    f.kind_ = Kind::Arvore;
+    f.depth_ = depth;
+    f.frames_.reserve(std::size_t(depth));
+    f.frames_.push_back(0);
+    return f;
+}
+
+void Figure::stop() {
+    kind_ = Kind::None;
+    frames_.clear();
+    frames_.shrink_to_fit();
+}
+
+bool Figure::step(Engine& e) {
+    const bool left = kind_ == Kind::ArcoE || kind_ == Kind::CirculoE || kind_ == Kind::QuadradoE ||
+                      kind_ == Kind::TrianguloE || kind_ == Kind::RetanguloE;
+    auto turn = [&](float g) { left ? Esquerda(e, g) : Direita(e, g); };
+    switch (kind_) {
+    case Kind::None:
+        return false;
+    case Kind::ArcoE:
+    case Kind::ArcoD:
+    case Kind::CirculoE:
+    case Kind::CirculoD: {
+        const bool arc = kind_ == Kind::ArcoE || kind_ == Kind::ArcoD;
+        if (!(double(done_ + 1) <= limit_)) break;
+        if (phase_ == 0) {
+            Frente(e, length_);
+            phase_ = 1;
+        } else {
+            turn(arc ? 5.0f : 10.0f);
+            phase_ = 0;
+            ++done_;
+        }
+        return true;
+    }
+    case Kind::QuadradoD:
+    case Kind::QuadradoE:
+        if (done_ == 4) break;
+        if (phase_ == 0) {
+            Frente(e, value_);
+            phase_ = 1;
+        } else {
+            turn(90);
+            phase_ = 0;
+            ++done_;
+        }
+        return true;
+    case Kind::TrianguloD:
+    case Kind::TrianguloE:
+        if (phase_ == 6) break;
+        if (phase_ == 0) turn(30);
+        else if (phase_ % 2 == 1) Frente(e, value_);
+        else turn(120);
+        ++phase_;
+        return true;
+    case Kind::RetanguloD:
+    case Kind::RetanguloE:
+        if (phase_ == 8) break;
+        if (phase_ % 2 == 1) turn(90);
+        else if (phase_ % 4 == 0) Frente(e, value_);
+        else Frente(e, f32(double(value_) * 1.5));
+        ++phase_;
+        return true;
+    case Kind::Espiral:
+    case Kind::Espira:
+        if (double(done_) >= limit_) break;
+        if (phase_ == 0) {
+            Frente(e, float(done_ + 1));
+            phase_ = 1;
+        } else {
+            Direita(e, value_);
+            phase_ = 0;
+            ++done_;
+        }
+        return true;
+    case Kind::Arvore:
+        // Each level: E45 F10 [tree] V10 D90 F10 [tree] V10 E45.
+        while (!frames_.empty()) {
+            const auto level = std::int16_t(depth_ - std::int16_t(frames_.size() - 1));
+            switch (frames_.back()++) {
+            case 0: Esquerda(e, 45); return true;
+            case 1: Frente(e, 10); return true;
+            case 2:
+            case 6:
+                if (level - 1 > 0) frames_.push_back(0);
+                continue;
+            case 3: Voltar(e, 10); return true;
+            case 4: Direita(e, 90); return true;
+            case 5: Frente(e, 10); return true;
+            case 7: Voltar(e, 10); return true;
+            case 8: Esquerda(e, 45); return true;
+            default: frames_.pop_back(); continue;
+            }
+        }
+        break;
+    }
+    stop();
+    return false;
+}
+
+void ArcoE(Engine& e, float r, float g) { e.figure = Figure::arco(true, r, g); }
+void ArcoD(Engine& e, float r, float g) { e.figure = Figure::arco(false, r, g); }
+void CirculoE(Engine& e, float r) { e.figure = Figure::circulo(true, r); }
+void CirculoD(Engine& e, float r) { e.figure = Figure::circulo(false, r); }
+void QuadradoD(Engine& e, float n) { e.figure = Figure::quadrado(false, n); }
+void QuadradoE(Engine& e, float n) { e.figure = Figure::quadrado(true, n); }
+void TrianguloD(Engine& e, float n) { e.figure = Figure::triangulo(false, n); }
+void TrianguloE(Engine& e, float n) { e.figure = Figure::triangulo(true, n); }
+void RetanguloD(Engine& e, float n) { e.figure = Figure::retangulo(false, n); }
+void RetanguloE(Engine& e, float n) { e.figure = Figure::retangulo(true, n); }
+void Espiral(Engine& e, float g) { e.figure = Figure::espiral(200, g); }
+void Espira(Engine& e, float g) { e.figure = Figure::espiral(100, g); }
+void Arvore(Engine& e, std::int16_t n) { e.figure = Figure::arvore(n); }
+
+void ConcluirFigura(Engine& e) {
+    while (e.figure.step(e)) {
+    }
+}
+
+}  // namespace pintaluz

@@ -1,0 +1,47 @@
+#pragma once
+// A figure in progress: the figure's fixed sequence of movement primitives,
+// resumable between any two of them, so that the window can run it in
+// slices and stop it, and the batch renderer can run it in one go. Either
+// way the primitives and their order are the same.
+
+#include <cstdint>
+#include <vector>
+
+namespace pintaluz {
+
+struct Engine;
+
+class Figure {
+public:
+    enum class Kind : std::uint8_t { None, ArcoE, ArcoD, CirculoE, CirculoD, QuadradoD, QuadradoE,
+                                     TrianguloD, TrianguloE, RetanguloD, RetanguloE, Espiral, Espira, Arvore };
+
+    Figure() = default;
+    static Figure arco(bool left, float r, float g);
+    static Figure circulo(bool left, float r);
+    static Figure quadrado(bool left, float n);
+    static Figure triangulo(bool left, float n);
+    static Figure retangulo(bool left, float n);
+    static Figure espiral(std::int32_t segments, float g);
+    static Figure arvore(std::int16_t depth);
+
+    bool running() const { return kind_ != Kind::None; }
+    Kind kind() const { return kind_; }
+    // Runs the next primitive. False when the figure had nothing left to run;
+    // it is then finished.
+    bool step(Engine& e);
+    // Ends the figure where it is: after the last primitive that ran.
+    void stop();
+
+private:
+    Kind kind_ = Kind::None;
+    float value_ = 0;      // length or angle given to the figure
+    float length_ = 0;     // step length worked out when the figure starts
+    double limit_ = 0;     // loop count (for arcs the quotient itself)
+    std::uint64_t done_ = 0;  // whole loop turns completed
+    int phase_ = 0;        // position inside the loop body
+    std::int16_t depth_ = 0;
+    std::vector<std::uint8_t> frames_;  // tree: one resume point per level
+};
+
+}  // namespace pintaluz

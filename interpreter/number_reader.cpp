@@ -1,0 +1,141 @@
+#include "interpreter/number_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/arithmetic.h"
+
+namespace pintaluz {
+namespace {
+
+// Blanks, tabs and line feeds are skipped wherever they stand.
+class Cursor {
+public:
+    explicit Cursor(std::string_view t) : t_(t) { skip(); }
+    bool atEnd() const { return i_ >= t_.size(); }
+    char peek() const { return atEnd() ? '\0' : t_[i_]; }
+    void next() { ++i_; skip(); }
+    std::size_t mark() const { return i_; }
+    void reset(std::size_t m) { i_ = m; }
+
+private:
+    void skip() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n')) ++i_;
+    }
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+double readRadix(Cursor& c, int base) {
+    std::uint64_t v = 0;
+    bool tooWide = false;
+    for (;;) {
+        const char ch = c.peek();
+        int d;
+        if (isDigit(ch)) d = ch - '0';
+        else if (base == 16 && ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+        else if (base == 16 && ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+        else break;
+        if (d >= base) break;
+        if (!tooWide) {
+            v = v * std::uint64_t(base) + std::uint64_t(d);
+            if (v > 0xFFFFFFFFull) tooWide = true;
+        }
+        c.next();
+    }
+    if (tooWide) return std::numeric_limits<double>::quiet_NaN();
+    if (v <= 0xFFFF) return double(std::int16_t(std::uint16_t(v)));
+    return double(std::int32_t(std::uint32_t(v)));
+}
+
+}  // namespace
+
+double LerNumero(std::string_view text) {
+    Cursor c(text);
+    if (c.peek() == '&') {
+        c.next();
+        const char k = c.peek();
+        if (k == 'H' || k == 'h') { c.next(); return readRadix(c, 16); }
+        if (k == 'O' || k == 'o') { c.next(); return readRadix(c, 8); }
+        return 0;
+    }
+    bool negative = false;
+    if (c.peek() == '+' || c.peek() == '-') {
+        negative = c.peek() == '-';
+        c.next();
+    }
+    // Digits without leading zeros, and the power of ten of the last one.
+    std::string digits;
+    long long exponent = 0;
+    bool anyDigit = false;
+    while (isDigit(c.peek())) {
+        anyDigit = true;
+        if (!digits.empty() || c.peek() != '0') digits += c.peek();
+        c.next();
+    }
+    if (c.peek() == '.') {
+        c.next();
+        while (isDigit(c.peek())) {
+            anyDigit = true;
+            if (!digits.empty() || c.peek() != '0') digits += c.peek();
+            --exponent;
+            c.next();
+        }
+    }
+    if (!anyDigit) return 0;
+    const char k = c.peek();
+    if (k == 'E' || k == 'e' || k == 'D' || k == 'd') {
+        const std::size_t before = c.mark();
+        c.next();
+        bool expNegative = false;
+        if (c.peek() == '+' || c.peek() == '-') {
+            expNegative = c.peek() == '-';
+            c.next();
+        }
+        if (isDigit(c.peek())) {
+            long long e = 0;
+            while (isDigit(c.peek())) {
+                if (e < 1000000) e = e * 10 + (c.peek() - '0');
+                c.next();
+            }
+            exponent += expNegative ? -e : e;
+        } else {
+            c.reset(before);  // an exponent letter without digits ends the number before it
+        }
+    }
+    if (digits.empty()) return negative ? -0.0 : 0.0;
+    const std::string lit = digits + "e" + std::to_string(exponent);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(lit.data(), lit.data() + lit.size(), v);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Decide by where the leading digit stands: too large or too small.
+        const long long lead = exponent + static_cast<long long>(digits.size());
+        v = lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -v : v;
+}
+
+std::optional<float> ConverterSingle(double v) {
+    const float f = f32(v);
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+std::optional<std::int16_t> ConverterInteiro(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const double r = std::nearbyint(v);
+    if (r < -32768 || r > 32767) return std::nullopt;
+    return std::int16_t(r);
+}
+
+std::optional<double> ConverterDouble(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace pintaluz

@@ -1,0 +1,77 @@
+#pragma once
+// What the engine and the interpreter need from the world, and nothing more.
+// Plain C++: the window, the headless renderer and the test fakes all
+// implement these interfaces.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/raster.h"
+
+namespace pintaluz {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+    std::uint32_t word() const { return 0xff000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b; }
+};
+
+enum class LineStyle { Solid, Dotted };
+
+// One line of the turtle arrow, drawn over the canvas, never into it.
+struct LineShape {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool visible = false;
+    Rgb color{};
+    LineStyle style = LineStyle::Solid;
+};
+
+// The drawing surface: a persistent image of the client area in canvas pixels.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void drawLine(float x1, float y1, float x2, float y2, Rgb color) = 0;
+    virtual void setPenWidth(int width) = 0;  // width >= 1
+    virtual int penWidth() const = 0;
+    virtual void setMode(DrawMode mode) = 0;
+    virtual DrawMode mode() const = 0;
+
+    // Background colour, then the background picture (if any) at the top-left.
+    virtual void clear() = 0;
+    virtual void setBackground(Rgb color) = 0;  // and clear
+    virtual Rgb background() const = 0;
+    virtual void removePicture() = 0;  // and clear
+    virtual bool hasPicture() const = 0;
+
+    // Picture files. Paths are UTF-8, in the file system's own form. On failure
+    // the canvas is unchanged and the result holds the message for the user.
+    struct Result {
+        bool ok = true;
+        std::string message;  // UTF-8, Portuguese; empty when ok
+    };
+    virtual Result loadPicture(const std::string& path) = 0;  // and lay out afresh
+    virtual Result save(const std::string& path) const = 0;
+};
+
+// Outer window size and screen resolution, as twips.
+struct WindowMetrics {
+    float outerWidthTwips = 0;
+    float outerHeightTwips = 0;
+    float twipsPerPixelX = 15;
+    float twipsPerPixelY = 15;
+};
+
+// The services of the host, handed to the engine once.
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Canvas& canvas() = 0;
+    virtual void messageBox(const std::string& textUtf8) = 0;  // modal, OK only, captioned "Logo"
+    virtual WindowMetrics metrics() const = 0;
+    virtual std::string appFolder() const = 0;  // UTF-8; no trailing separator except at the root
+    // The screen should show the state now; a windowed host may defer this to its next frame.
+    virtual void repaintNow() = 0;
+};
+
+}  // namespace pintaluz

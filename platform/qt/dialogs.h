@@ -1,0 +1,17 @@
+#pragma once
+// The modal boxes of the system, captioned "Logo": a message with an OK
+// button and no icon, and an input box with OK and Cancelar.
+
+#include <QString>
+
+class QWidget;
+
+namespace pintaluz {
+
+inline const QString kCaption = QStringLiteral("Logo");
+
+void ShowMessage(QWidget* parent, const QString& text);
+// The typed text, or the empty text on Cancelar or close.
+QString AskText(QWidget* parent, const QString& prompt);
+
+}  // namespace pintaluz

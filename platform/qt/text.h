@@ -1,0 +1,17 @@
+#pragma once
+// Windows-1252 <-> QString at the edge of the window, by our own table
+// (QString::fromLatin1 is wrong for 0x80-0x9F).
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace pintaluz {
+
+QString fromCp1252(const std::string& text);
+// Characters outside the set are dropped.
+std::string toCp1252(const QString& text);
+// The byte for one typed character, or nothing when the set has no such character.
+std::optional<unsigned char> cp1252Key(char32_t cp);
+
+}  // namespace pintaluz

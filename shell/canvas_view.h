@@ -1,0 +1,31 @@
+#pragma once
+// Shows the persistent canvas image with the turtle arrow painted over it.
+// Only the exposed rectangle is copied; the arrow never enters the image.
+
+#include <QWidget>
+
+#include "engine/turtle_state.h"
+#include "platform/qt/image_canvas.h"
+
+namespace pintaluz {
+
+class CanvasView : public QWidget {
+public:
+    CanvasView(const ImageCanvas& canvas, const Sprite& turtle, QWidget* parent = nullptr);
+
+    // Repaints what changed since the last call: the lines drawn and the
+    // arrow's old and new places.
+    void presentChanges(PixelRect canvasDirty);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect arrowBounds() const;
+
+    const ImageCanvas& canvas_;
+    const Sprite& turtle_;
+    QRect lastArrow_;
+};
+
+}  // namespace pintaluz

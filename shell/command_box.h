@@ -1,0 +1,40 @@
+#pragma once
+// The one-line command box. Each typed key goes to the key handler before the
+// box inserts it; keys outside Windows-1252 do nothing.
+
+#include <QLineEdit>
+#include <QStringList>
+#include <functional>
+
+#include "interpreter/dispatcher.h"
+
+namespace pintaluz {
+
+class CommandBoxEdit : public QLineEdit, public CommandBox {
+public:
+    explicit CommandBoxEdit(QWidget* parent = nullptr);
+
+    // Called with each typed character's code; may replace it (0: ignore).
+    // Returns true when the key ran a line.
+    std::function<bool(std::uint8_t& code)> onKey;
+    // Called on Esc.
+    std::function<void()> onEscape;
+
+    std::string text() const override;
+    void setText(const std::string& text) override;
+    void focus() override;
+
+    // Lines typed in this run, oldest first, as they were when Enter ran them.
+    const QStringList& history() const { return history_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void recall(int step);
+
+    QStringList history_;
+    int historyPos_ = 0;
+};
+
+}  // namespace pintaluz
