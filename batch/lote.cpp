@@ -1,6 +1,7 @@
 #include "batch/lote.h"
 
 #include <charconv>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -43,9 +44,15 @@ public:
     ImageCanvas& image() { return inner_.imageCanvas(); }
 
 private:
-    static std::string folder(std::string p) {
-        while (p.size() > 1 && p.back() == '/') p.pop_back();
-        return p;
+    // The folder's full path, as the window reports its own: no trailing
+    // separator except at the root.
+    static std::string folder(const std::string& p) {
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(p, ec);
+        if (ec) full = p;
+        std::string s = full.lexically_normal().string();
+        while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+        return s;
     }
     HeadlessHost inner_;
     std::ostream& err_;
