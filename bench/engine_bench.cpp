@@ -1,0 +1,83 @@
+// The engine alone, figure by figure, against the bare floor of reference.h.
+// Each iteration runs one whole figure from home; "moves" is a rate.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "bench/reference.h"
+#include "engine/commands.h"
+#include "interpreter/dispatcher.h"
+#include "platform/headless/headless_host.h"
+
+namespace pintaluz {
+namespace {
+
+enum Figura : int { kArvore16, kEspiral1, kCirculo100 };
+
+const char* linhaDa(int f) {
+    switch (f) {
+    case kArvore16: return "ARVORE 16";
+    case kEspiral1: return "ESPIRAL 1";
+    default: return "CIRCULOE 100";
+    }
+}
+
+std::uint64_t movimentosDa(int f) {
+    switch (f) {
+    case kArvore16: return 4 * ((1u << 16) - 1);
+    case kEspiral1: return 200;
+    default: return 36;
+    }
+}
+
+// Args: figure, mode (0 copy, 1 invert), pen width.
+void BM_Motor(benchmark::State& st) {
+    const int f = int(st.range(0));
+    HeadlessHost host(614, 408, "/tmp");
+    Engine e(host);
+    Arrancar(e);
+    host.canvas().setMode(st.range(1) ? DrawMode::Invert : DrawMode::Copy);
+    host.canvas().setPenWidth(int(st.range(2)));
+    const std::string line = linhaDa(f);
+    for (auto _ : st) {
+        Inicio(e);
+        ExecutarLinha(e, line);
+        ConcluirFigura(e);
+        benchmark::DoNotOptimize(e.state.posX);
+    }
+    st.SetLabel(line + (st.range(1) ? " inverter" : " copiar") + " grossura " + std::to_string(st.range(2)));
+    st.counters["movimentos"] = benchmark::Counter(double(movimentosDa(f) * st.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void BM_Referencia(benchmark::State& st) {
+    const int f = int(st.range(0));
+    reference::Turtle t;
+    for (auto _ : st) {
+        t.home();
+        switch (f) {
+        case kArvore16: t.tree(16); break;
+        case kEspiral1: t.spiral(200, 1); break;
+        default: t.circle(100); break;
+        }
+    }
+    benchmark::DoNotOptimize(t.checksum());
+    st.SetLabel(linhaDa(f));
+    st.counters["movimentos"] = benchmark::Counter(double(movimentosDa(f) * st.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void motorArgs(benchmark::internal::Benchmark* b) {
+    for (int f : {kArvore16, kEspiral1, kCirculo100})
+        for (int mode : {0, 1})
+            for (int width : {1, 5}) b->Args({f, mode, width});
+}
+
+BENCHMARK(BM_Referencia)->Arg(kArvore16)->Arg(kEspiral1)->Arg(kCirculo100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Motor)->Apply(motorArgs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pintaluz
+
+BENCHMARK_MAIN();
