@@ -8,18 +8,16 @@ namespace pintaluz {
 
 void Frente(Engine& e, float n) {
     TurtleState& s = e.state;
-    const double r = DirecaoParaRadianos(s.heading);
-    const float nx = f32(double(s.posX) + double(n) * std::cos(r));
-    const float ny = f32SubMul(s.posY, n, std::sin(r));
+    const detail::SinCos r = detail::direcaoSinCos(s.heading);
+    const float nx = f32(double(s.posX) + double(n) * r.c);
+    const float ny = f32SubMul(s.posY, n, r.s);
     if (!std::isfinite(n) || !std::isfinite(nx) || !std::isfinite(ny)) return;
     const float x1 = f32(double(s.originX) + s.posX), y1 = f32(double(s.originY) - s.posY);
     const float x2 = f32(double(s.originX) + nx), y2 = f32(double(s.originY) - ny);
-    Sprite moved;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
-        !detail::planPular(e, nx, ny, moved))
+        !detail::moverSeta(e, nx, ny))
         return;
     e.host.canvas().drawLine(x1, y1, x2, y2, s.penColor);
-    e.turtle = moved;
     s.posX = nx;
     s.posY = ny;
     e.host.repaintNow();

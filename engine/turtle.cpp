@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/arithmetic.h"
 #include "engine/commands.h"
@@ -30,10 +34,45 @@ bool finite(const Sprite& s) {
     return true;
 }
 
-bool planPular(const Engine& e, float x, float y, Sprite& out) {
-    out = e.turtle;
-    const double ox = double(e.state.originX) + double(x);
-    const double oy = double(e.state.originY) - double(y);
+SinCos direcaoSinCos(float g) {
+    struct Entry {
+        std::uint64_t key;  // the heading's bits with bit 32 set; 0 is empty
+        double c, s;
+    };
+    thread_local Entry cache[64];
+    const auto bits = std::bit_cast<std::uint32_t>(g);
+    const std::uint64_t key = bits | (std::uint64_t(1) << 32);
+    Entry& en = cache[(bits * 2654435769u) >> 26];
+    if (en.key != key) {
+        const double r = DirecaoParaRadianos(g);
+        en = Entry{key, std::cos(r), std::sin(r)};
+    }
+    return SinCos{en.c, en.s};
+}
+
+}  // namespace detail
+
+namespace {
+
+// While every coordinate involved stays within 2^125 in size, no sum or
+// difference below can reach the largest single (three such terms at most),
+// so the plain conversion rounds exactly as f32 does and nothing can leave
+// the range: the hot paths skip f32's tests. Anything larger takes the slow
+// form, which is the definition.
+constexpr float kSmall = 0x1p125f;
+
+inline bool small(const Sprite& t) {
+    float m = 0;
+    for (const LineShape& l : t)
+        m = std::max({m, std::fabs(l.x1), std::fabs(l.y1), std::fabs(l.x2), std::fabs(l.y2)});
+    return m <= kSmall;  // the coordinates are always finite
+}
+
+// Each line i, 4 down to 0: both end points moved so that the pivot's first
+// end point lands on (ox, oy). The pivot goes last, so every line moves by
+// the same offset. The slow form: any coordinate, f32 everywhere.
+bool placeSlow(Sprite& t, float x, float y, double ox, double oy) {
+    Sprite out = t;
     for (int i = 4; i >= 0; --i) {
         const double px = out[0].x1, py = out[0].y1;
         LineShape& l = out[std::size_t(i)];
@@ -42,26 +81,14 @@ bool planPular(const Engine& e, float x, float y, Sprite& out) {
         l.x2 = f32(ox + (double(l.x2) - px));
         l.y2 = f32(oy + (double(l.y2) - py));
     }
-    return std::isfinite(x) && std::isfinite(y) && finite(out);
+    if (!std::isfinite(x) || !std::isfinite(y) || !detail::finite(out)) return false;
+    t = out;
+    return true;
 }
 
-}  // namespace detail
-
-void Pular(Engine& e, float x, float y) {
-    Sprite moved;
-    if (!detail::planPular(e, x, y, moved)) return;
-    e.turtle = moved;
-    e.state.posX = x;
-    e.state.posY = y;
-    e.host.repaintNow();
-}
-
-void GirarFace(Engine& e, float g) {
-    const float a = f32(double(g) - double(e.state.heading) + 90.0);
-    if (!std::isfinite(g) || !std::isfinite(a)) return;
-    const double theta = DirecaoParaRadianos(a);
-    const double c = std::cos(theta), s = std::sin(theta);
-    Sprite turned = e.turtle;
+// A turn of every line about the pivot; the slow form, as placeSlow.
+bool turnSlow(Sprite& t, double c, double s) {
+    Sprite turned = t;
     for (int i = 4; i >= 0; --i) {
         const float px = turned[0].x1, py = turned[0].y1;
         LineShape& l = turned[std::size_t(i)];
@@ -72,8 +99,58 @@ void GirarFace(Engine& e, float g) {
         l.y1 = f32(dx1 * s + dy1 * c + py);
         l.y2 = f32(dx2 * s + dy2 * c + py);
     }
-    if (!detail::finite(turned)) return;
-    e.turtle = turned;
+    if (!detail::finite(turned)) return false;
+    t = turned;
+    return true;
+}
+
+}  // namespace
+
+bool detail::moverSeta(Engine& e, float x, float y) {
+    Sprite& t = e.turtle;
+    const double ox = double(e.state.originX) + double(x);
+    const double oy = double(e.state.originY) - double(y);
+    if (!(std::fabs(ox) <= kSmall && std::fabs(oy) <= kSmall && small(t))) return placeSlow(t, x, y, ox, oy);
+    // The pivot does not move until the last line, so all read the same.
+    const double px = t[0].x1, py = t[0].y1;
+    for (LineShape& l : t) {
+        l.x1 = float(ox + (double(l.x1) - px));
+        l.y1 = float(oy + (double(l.y1) - py));
+        l.x2 = float(ox + (double(l.x2) - px));
+        l.y2 = float(oy + (double(l.y2) - py));
+    }
+    return true;
+}
+
+void Pular(Engine& e, float x, float y) {
+    if (!detail::moverSeta(e, x, y)) return;
+    e.state.posX = x;
+    e.state.posY = y;
+    e.host.repaintNow();
+}
+
+void GirarFace(Engine& e, float g) {
+    const float a = f32(double(g) - double(e.state.heading) + 90.0);
+    if (!std::isfinite(g) || !std::isfinite(a)) return;
+    // theta = DirecaoParaRadianos(a); the turn is g - heading.
+    const detail::SinCos cs = detail::direcaoSinCos(a);
+    const double c = cs.c, s = cs.s;
+    Sprite& t = e.turtle;
+    if (small(t)) {
+        // The pivot's first end point stays where it is, so every line
+        // turns about the same point.
+        const float px = t[0].x1, py = t[0].y1;
+        for (LineShape& l : t) {
+            const double dx1 = float(double(l.x1) - px), dy1 = float(double(l.y1) - py);
+            const double dx2 = float(double(l.x2) - px), dy2 = float(double(l.y2) - py);
+            l.x1 = float(dx1 * c - dy1 * s + px);
+            l.x2 = float(dx2 * c - dy2 * s + px);
+            l.y1 = float(dx1 * s + dy1 * c + py);
+            l.y2 = float(dx2 * s + dy2 * c + py);
+        }
+    } else if (!turnSlow(t, c, s)) {
+        return;
+    }
     e.state.heading = g;
 }
 
