@@ -1,0 +1,69 @@
+"""Lines typed key by key into the real window draw exactly what
+pintaluz-lote draws for the same lines, and the box is empty after each."""
+
+import sys
+
+import harness
+
+# (typed as a child would, what the line exercises)
+LINES = [
+    ("frente 100", "lower case typed becomes upper case key by key"),
+    ("e 90", "short name"),
+    ("F50", "no blank after the name"),
+    ("PULAR -10 , -20", "pair with blanks around the comma"),
+    ("  FRENTE 50", "leading blanks: nothing runs"),
+    ("APAGAR", "no name matches: nothing runs"),
+    ("FRENTEX 5", "reads «X 5»: FRENTE 0"),
+    ("d 135", "turn right"),
+    ("F 33.7", "decimal point whatever the locale"),
+    ("FRENTE 1,5", "a comma ends the number"),
+    ("VOLTAR 50", "matches V, reads «OLTAR»: V 0"),
+    ("V 10", "back"),
+    ("GF 200", "absolute heading"),
+    ("F   250", "F reads five characters: 25"),
+    ("PULAR 100,-80", "jump without drawing"),
+    ("FRENTE 60", "draws from the new place"),
+]
+
+
+def test(ctx):
+    win = ctx.window("--nome", "Ana", "--sem-saudacao")
+    wid = win.find()
+    ctx.display.focus(wid)
+    win.locate_canvas()
+    janela = win.outer()[2:]
+
+    half = len(LINES) // 2
+    typed = []
+    for line, _why in LINES[:half]:
+        win.send_line(line)
+        typed.append(line)
+    picture, state = ctx.lote.render(typed, janela=janela, nome="Ana")
+    win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="metade")
+
+    for line, _why in LINES[half:]:
+        win.send_line(line)
+        typed.append(line)
+
+    # «F» alone: the message box, and after it nothing has moved and the box is empty.
+    ctx.display.type("F")
+    harness.wait_for("o F na caixa", lambda: harness.ink_columns(win.box()) >= 3, 5)
+    ctx.display.key("Return")
+    message = harness.wait_for("a mensagem de parâmetro em falta", lambda: ctx.display.windows("^Logo$"), 10)[0]
+    ctx.display.focus(message)
+    ctx.display.key("Return")
+    harness.wait_for("a mensagem fechada", lambda: not ctx.display.windows("^Logo$"), 10)
+    harness.wait_for("a caixa vazia depois da mensagem", lambda: harness.ink_columns(win.box()) <= 2, 5)
+    typed.append("F")
+
+    # Hiding the arrow leaves the drawing alone: now every pixel must match.
+    win.send_line("INV")
+    typed.append("INV")
+    picture, state = ctx.lote.render(typed, janela=janela, nome="Ana")
+    if state["message"] is not None:
+        raise harness.Failure("o lote mostrou uma mensagem em «INV»: %r" % state["message"])
+    win.expect_canvas(picture, name="fim")
+
+
+if __name__ == "__main__":
+    sys.exit(harness.main(test))
