@@ -10,10 +10,17 @@
 
 namespace pintaluz {
 
-// A BMP file as an RGB32 image.
+// The largest picture we load: enough for any screen, small enough that a
+// tiny hostile file cannot make us allocate much.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr long long kMaxPictureBytes = 64LL << 20;  // decoded, 4 bytes a pixel
+
+// A BMP file as an RGB32 image. On failure `out` is untouched and the result
+// holds the message for the user, naming the file.
 Canvas::Result readBmp(const std::string& path, QImage& out);
 
-// BMP (24-bit) or PNG by the file's extension, written atomically.
+// BMP (24-bit) or PNG by the file's extension, written atomically: the file
+// at `path` is either the whole new picture or exactly what it was before.
 Canvas::Result writePicture(const QImage& image, const std::string& path);
 
 }  // namespace pintaluz
