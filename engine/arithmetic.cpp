@@ -22,6 +22,9 @@ float f32SubMul(float a, float b, double c) {
     // has more than 24 + 2 bits).
     const double p = double(b) * c;
     const double e = std::fma(double(b), c, -p);
+    // A zero product leaves a itself, zeros keeping their IEEE signs (-0 - +0
+    // is -0); the error terms below would turn that into +0.
+    if (p == 0 && e == 0) return f32(double(a) - p);
     double dErr;
     const double d = twoSum(double(a), -p, dErr);
     double rErr;
