@@ -228,7 +228,7 @@ class Display:
         deadline = time.monotonic() + 15
         while not number.endswith(b"\n"):
             if time.monotonic() > deadline or self.proc.poll() is not None:
-                raise Failure("o Xvfb não arrancou (ver xvfb.log)")
+                raise Failure("o Xvfb não iniciou (ver xvfb.log)")
             chunk = os.read(r, 16)
             if not chunk:
                 break
@@ -279,7 +279,7 @@ class Display:
             s.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
             head = _recv(s, 8)
             if head[0] != 1:
-                raise Failure("o servidor X recusou a ligação")
+                raise Failure("o servidor X recusou a conexão")
             _recv(s, struct.unpack_from("<H", head, 6)[0] * 4)
 
             def atom(name):
@@ -303,7 +303,7 @@ def _recv(s, n):
     while len(buf) < n:
         chunk = s.recv(n - len(buf))
         if not chunk:
-            raise Failure("o servidor X fechou a ligação")
+            raise Failure("o servidor X fechou a conexão")
         buf += chunk
     return buf
 
@@ -454,7 +454,7 @@ class Window:
             img.save_png(os.path.join(self.workdir, "%s-%s.png" % (name, tag)))
         xs, ys = [p[0] for p in bad], [p[1] for p in bad]
         x, y = bad[0]
-        raise Failure("%s: %d píxeis diferentes em x %d..%d, y %d..%d; o primeiro (%d,%d) é %s na janela e %s no "
+        raise Failure("%s: %d pixels diferentes em x %d..%d, y %d..%d; o primeiro (%d,%d) é %s na janela e %s no "
                       "lote; imagens em %s" % (name, len(bad), min(xs), max(xs), min(ys), max(ys), x, y,
                                               actual.pixel(x, y), expected.pixel(x, y),
                                               os.path.join(self.workdir, name + "-*.png")))
@@ -478,8 +478,8 @@ def main(test, timeout=120):
     """Runs test(ctx) with a hard deadline; exit 0 on success, 1 on failure."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True, help="pasta com pintaluz e pintaluz-lote")
-    ap.add_argument("--out", required=True, help="pasta para registos e imagens do teste")
-    ap.add_argument("--captura", help="guarda aqui uma captura da janela (PNG)")
+    ap.add_argument("--out", required=True, help="pasta para registros e imagens do teste")
+    ap.add_argument("--captura", help="salva aqui uma captura da janela (PNG)")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     workdir = tempfile.mkdtemp(prefix="run-", dir=os.path.abspath(args.out))
@@ -500,7 +500,7 @@ def main(test, timeout=120):
         test(ctx)
     except Failure as e:
         log("FALHOU:", e)
-        log("registos em", workdir)
+        log("registros em", workdir)
         return 1
     finally:
         signal.alarm(0)

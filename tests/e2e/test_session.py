@@ -81,7 +81,7 @@ def test(ctx):
     if ctx.captura:
         x, y, w, h = win.outer()
         ctx.display.screenshot().crop(x, y, w, h).save_png(ctx.captura)
-        harness.log("captura guardada em", ctx.captura)
+        harness.log("captura salva em", ctx.captura)
 
     # A menu opens with its access key and closes with Escape, changing nothing.
     before = popups(ctx)
@@ -100,8 +100,9 @@ def test(ctx):
     if abs(aw - 333) > 1 or abs(ah - 94) > 1:
         raise harness.Failure("a caixa sobre o projeto tem %dx%d, esperado 333x94" % (aw, ah))
     if abs(ax - (1024 - aw) // 2) > 1 or abs(ay - (768 - ah) // 2) > 1:
-        raise harness.Failure("a caixa sobre o projeto está em %d,%d, não centrada no ecrã" % (ax, ay))
-    # Modal: a line typed now goes nowhere.
+        raise harness.Failure("a caixa sobre o projeto está em %d,%d, não centrada na tela" % (ax, ay))
+    # Modal: even with the X focus on the main window, a line typed now runs nothing.
+    ctx.display.focus(win.wid)
     ctx.display.type("f 100")
     ctx.display.key("Return")
     ctx.display.close(about)

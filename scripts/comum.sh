@@ -1,0 +1,74 @@
+# Shared by iniciar.sh and testar.sh: installing Debian packages, configuring
+# and building. Sourced, not run.
+
+RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Two jobs by default: the build machines are shared and have two cores.
+TAREFAS="${PINTALUZ_TAREFAS:-$(( $(nproc) < 2 ? $(nproc) : 2 ))}"
+
+# What building and running the program needs.
+PACOTES_PROGRAMA=(
+  cmake make g++
+  qt6-base-dev qt6-translations-l10n
+  fonts-dejavu-core
+)
+# What the whole test suite needs besides: GoogleTest and Google Benchmark,
+# an X server with a key tool and a screenshot tool for the window tests,
+# valgrind, setpriv (util-linux) to drop root rights, python3 for the window
+# tests' harness, and the pt_BR locale that some tests run under.
+PACOTES_TESTES=(
+  "${PACOTES_PROGRAMA[@]}"
+  libgtest-dev googletest libbenchmark-dev
+  xvfb xauth xdotool x11-apps
+  valgrind util-linux python3 locales
+)
+
+titulo() { printf '\n\033[1m==> %s\033[0m\n' "$*"; }
+erro() { printf 'ERRO: %s\n' "$*" >&2; exit 1; }
+
+como_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    erro "é preciso ser root (ou ter o sudo) para instalar pacotes: $*"
+  fi
+}
+
+# Installs only what is missing, so a second run asks for nothing.
+instalar_pacotes() {
+  local falta=() p
+  for p in "$@"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+      falta+=("$p")
+    fi
+  done
+  if [ ${#falta[@]} -eq 0 ]; then
+    echo "Pacotes já instalados."
+    return
+  fi
+  titulo "Instalando: ${falta[*]}"
+  command -v apt-get >/dev/null 2>&1 || erro "não há apt-get: instale à mão ${falta[*]}"
+  como_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  como_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${falta[@]}"
+}
+
+gerar_locale_pt_br() {
+  if locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+    return
+  fi
+  titulo "Gerando o locale pt_BR.UTF-8"
+  como_root sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' | como_root tee -a /etc/locale.gen >/dev/null
+  como_root locale-gen
+}
+
+# compilar PASTA [opções do cmake...]
+compilar() {
+  local pasta="$1"
+  shift
+  titulo "Configurando em $pasta"
+  cmake -S "$RAIZ" -B "$pasta" "$@"
+  titulo "Compilando ($TAREFAS tarefas)"
+  cmake --build "$pasta" -j "$TAREFAS"
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Instala o que falta, compila e roda todos os testes, os da janela incluídos
+# (em um Xvfb próprio, por isso não é preciso ecrã).
+#
+#   ./scripts/testar.sh                 compilação normal, todos os testes
+#   ./scripts/testar.sh --sanitizadores com AddressSanitizer e UBSan, em outra pasta
+#
+# Outros argumentos vão para o ctest: ./scripts/testar.sh -R e2e
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
+
+SANITIZADORES=0
+if [ "${1:-}" = "--sanitizadores" ]; then
+  SANITIZADORES=1
+  shift
+fi
+
+instalar_pacotes "${PACOTES_TESTES[@]}"
+gerar_locale_pt_br
+
+if [ "$SANITIZADORES" -eq 0 ]; then
+  PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build}"
+  compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON
+  FILTRO=()
+else
+  PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build-sanitizadores}"
+  compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=OFF -DPINTALUZ_SANITIZE=ON
+  # The window tests are already run on the plain build, and add only
+  # timing noise here; valgrind cannot run a program built with ASan.
+  FILTRO=(-LE 'e2e|valgrind')
+  # Stop at the first report. Leaks: Qt and fontconfig keep caches for the
+  # life of the process on purpose, so only leaks in our own code count.
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$RAIZ/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+fi
+
+titulo "Rodando os testes em $PASTA"
+ctest --test-dir "$PASTA" --output-on-failure -j "$TAREFAS" ${FILTRO[@]+"${FILTRO[@]}"} "$@"
