@@ -53,9 +53,9 @@ void turnBy(Engine& e, float turn, bool left) {
     h = start;
     double reduced = std::fmod(double(start) + (left ? -double(turn) : double(turn)), 360.0);
     if (reduced < 0) reduced += 360.0;
-    float g = f32(reduced);
-    if (g >= 360.0f) g = 0;  // a tiny negative remainder rounds up to 360
-    GirarFace(e, g);
+    // A remainder just below 360 may round to 360 itself, a heading the
+    // loops can leave too.
+    GirarFace(e, f32(reduced));
 }
 
 }  // namespace
