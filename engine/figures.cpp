@@ -157,6 +157,48 @@ bool Figure::step(Engine& e) {
     return false;
 }
 
+std::uint64_t Figure::run(Engine& e, std::uint64_t budget) {
+    if (kind_ == Kind::Arvore) return runTree(e, budget);
+    std::uint64_t n = 0;
+    while (n < budget && step(e)) ++n;
+    return n;
+}
+
+// The tree's own loop: the most primitives of any figure by far, so no
+// dispatch on the kind, and the moves and turns of one level as a table.
+std::uint64_t Figure::runTree(Engine& e, std::uint64_t budget) {
+    struct Op {
+        bool move;
+        float amount;  // a move's length, or a turn
+        bool left;
+    };
+    static constexpr Op kLevel[9] = {{false, 45, true}, {true, 10, false}, {}, {true, -10, false},
+                                     {false, 90, false}, {true, 10, false}, {}, {true, -10, false},
+                                     {false, 45, true}};
+    std::uint64_t n = 0;
+    while (n < budget) {
+        if (frames_.empty()) {
+            stop();
+            break;
+        }
+        const std::uint8_t at = frames_.back()++;
+        if (at == 2 || at == 6) {
+            if (std::int32_t(depth_) - std::int32_t(frames_.size()) > 0) frames_.push_back(0);
+            continue;
+        }
+        if (at > 8) {
+            frames_.pop_back();
+            continue;
+        }
+        const Op& op = kLevel[at];
+        if (op.move) Frente(e, op.amount);  // Voltar(10) is Frente(-10)
+        else if (op.left) Esquerda(e, op.amount);
+        else Direita(e, op.amount);
+        ++n;
+    }
+    return n;
+}
+
 void ArcoE(Engine& e, float r, float g) { e.figure = Figure::arco(true, r, g); }
 void ArcoD(Engine& e, float r, float g) { e.figure = Figure::arco(false, r, g); }
 void CirculoE(Engine& e, float r) { e.figure = Figure::circulo(true, r); }
@@ -172,8 +214,7 @@ void Espira(Engine& e, float g) { e.figure = Figure::espiral(100, g); }
 void Arvore(Engine& e, std::int16_t n) { e.figure = Figure::arvore(n); }
 
 void ConcluirFigura(Engine& e) {
-    while (e.figure.step(e)) {
-    }
+    while (e.figure.running()) e.figure.run(e, ~std::uint64_t(0));
 }
 
 }  // namespace pintaluz

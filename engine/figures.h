@@ -30,10 +30,15 @@ public:
     // Runs the next primitive. False when the figure had nothing left to run;
     // it is then finished.
     bool step(Engine& e);
+    // Runs up to `budget` primitives, as many calls of step would; returns
+    // how many ran. Fewer means the figure has finished.
+    std::uint64_t run(Engine& e, std::uint64_t budget);
     // Ends the figure where it is: after the last primitive that ran.
     void stop();
 
 private:
+    std::uint64_t runTree(Engine& e, std::uint64_t budget);
+
     Kind kind_ = Kind::None;
     float value_ = 0;      // length or angle given to the figure
     float length_ = 0;     // step length worked out when the figure starts

@@ -6,14 +6,20 @@
 
 namespace pintaluz {
 
+namespace {
+
+using detail::toSingle;
+
+}  // namespace
+
 void Frente(Engine& e, float n) {
     TurtleState& s = e.state;
     const detail::SinCos r = detail::direcaoSinCos(s.heading);
-    const float nx = f32(double(s.posX) + double(n) * r.c);
-    const float ny = f32SubMul(s.posY, n, r.s);
+    const float nx = toSingle(double(s.posX) + double(n) * r.c);
+    const float ny = detail::subMulSingle(s.posY, n, r.s);
     if (!std::isfinite(n) || !std::isfinite(nx) || !std::isfinite(ny)) return;
-    const float x1 = f32(double(s.originX) + s.posX), y1 = f32(double(s.originY) - s.posY);
-    const float x2 = f32(double(s.originX) + nx), y2 = f32(double(s.originY) - ny);
+    const float x1 = toSingle(double(s.originX) + s.posX), y1 = toSingle(double(s.originY) - s.posY);
+    const float x2 = toSingle(double(s.originX) + nx), y2 = toSingle(double(s.originY) - ny);
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
         !detail::moverSeta(e, nx, ny))
         return;
@@ -33,6 +39,12 @@ namespace {
 void turnBy(Engine& e, float turn, bool left) {
     if (!std::isfinite(turn)) return;
     float& h = e.state.heading;
+    // Mostly the new heading is already in 0..360 and the loops do nothing.
+    const float direct = left ? toSingle(double(h) - turn) : toSingle(double(h) + turn);
+    if (direct >= 0 && direct <= 360) {
+        GirarFace(e, direct);
+        return;
+    }
     const float start = h;
     auto target = [&] { return left ? f32(double(h) - turn) : f32(double(h) + turn); };
     bool stuck = false;
