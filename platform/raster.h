@@ -28,6 +28,17 @@ struct PixelRect {
 // Draws one line from (x1, y1) to (x2, y2), canvas pixels as floats (any
 // finite value, however far outside the buffer). Returns the rectangle of
 // pixels it may have changed, clipped to the buffer.
+//
+// The end points are rounded to the nearest pixel, halves to even. Width 1
+// (or less) is a Bresenham walk from the first pixel up to, not including,
+// the last, so that consecutive moves never touch their shared pixel twice.
+// Wider pens cover the pixels whose centre lies within width/2 of the segment
+// (round ends), one span per row, so that each pixel is touched once; an even
+// width sits half a pixel up and left of the pixel centres, keeping a
+// horizontal or vertical stroke exactly `penWidth` pixels across. A line whose
+// rounded end points coincide draws nothing. Copy writes rgb with alpha
+// 0xff, Invert flips R, G and B, Nop changes nothing and returns an empty
+// rectangle. Buffers are taken to be under 2^29 pixels a side.
 PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2,
                    std::uint32_t rgb, int penWidth, DrawMode mode);
 
