@@ -1,0 +1,407 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+
+#include "engine/commands.h"
+#include "interpreter/dispatcher.h"
+#include "platform/cp1252.h"
+#include "platform/headless/headless_host.h"
+#include "platform/qt/picture_files.h"
+
+namespace pintaluz {
+namespace {
+
+const QString kFixtures = QStringLiteral(PINTALUZ_BMP_FIXTURES);
+constexpr Rgb kDesign = HeadlessHost::kDesignBackground;
+
+// A program whose folder is <root>/<folder>, typed into key by key.
+class Classroom {
+public:
+    explicit Classroom(const std::string& folder = "ESCOLA") {
+        root.setAutoRemove(true);
+        QDir(root.path()).mkdir(QString::fromStdString(folder));
+        host.emplace(614, 408, root.path().toStdString() + "/" + folder);
+        e.emplace(*host);
+        Arrancar(*e);
+    }
+    // `keys` in UTF-8, as on the keyboard; each key is upper-cased as typed.
+    void type(std::string_view keys) {
+        std::string line;
+        for (char c : cp1252::fromUtf8(keys)) line += char(MaiusculaDaTecla(std::uint8_t(c)));
+        ExecutarLinha(*e, line);
+        ConcluirFigura(*e);
+    }
+    QString path(const QString& relative) const { return root.filePath(relative); }
+    const QImage& image() { return host->imageCanvas().image(); }
+    const std::vector<std::string>& messages() const { return host->messages(); }
+
+    QTemporaryDir root;
+    std::optional<HeadlessHost> host;
+    std::optional<Engine> e;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList listing(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QImage filled(Rgb c) {
+    QImage img(HeadlessHost::kCanvasWidth, HeadlessHost::kCanvasHeight, QImage::Format_RGB32);
+    img.fill(QColor(c.r, c.g, c.b));
+    return img;
+}
+
+QImage fileImage(const QString& path) {
+    QImage img;
+    const Canvas::Result r = readBmp(path.toStdString(), img);
+    EXPECT_TRUE(r.ok) << r.message;
+    return img;
+}
+
+// good_24bit.bmp at the top-left, the colour everywhere else.
+QImage withFixture(Rgb background) {
+    QImage img = filled(background);
+    const QImage pic(kFixtures + "/good_24bit.bmp", "bmp");
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) img.setPixel(x, y, pic.pixel(x, y));
+    return img;
+}
+
+// Everything a failed command must leave as it was.
+struct Snapshot {
+    explicit Snapshot(Classroom& c)
+        : image(c.image().copy()), picture(c.host->canvas().hasPicture()), state(c.e->state), turtle(c.e->turtle) {}
+    QImage image;
+    bool picture;
+    TurtleState state;
+    Sprite turtle;
+};
+
+void expectUnchanged(const Snapshot& before, Classroom& c) {
+    EXPECT_TRUE(c.image() == before.image) << "the canvas changed";
+    EXPECT_EQ(c.host->canvas().hasPicture(), before.picture);
+    EXPECT_EQ(c.e->state.posX, before.state.posX);
+    EXPECT_EQ(c.e->state.posY, before.state.posY);
+    EXPECT_EQ(c.e->state.heading, before.state.heading);
+    EXPECT_EQ(c.e->state.penColor, before.state.penColor);
+    EXPECT_EQ(c.e->state.backgroundColor, before.state.backgroundColor);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const LineShape &a = before.turtle[i], &b = c.e->turtle[i];
+        EXPECT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.visible == b.visible &&
+                    a.color == b.color && a.style == b.style)
+            << "arrow line " << i << " changed";
+    }
+}
+
+// --- Paths ----------------------------------------------------------------------
+
+TEST(PicturePaths, FollowTheNameTextExactly) {
+    const struct {
+        const char* typed;
+        const char* file;  // relative to the folder that holds ESCOLA
+    } cases[] = {
+        {"salvar casa", "ESCOLA CASA.bmp"},  // the blank after the keyword is part of the name
+        {"salvarcasa", "ESCOLACASA.bmp"},
+        {"salvar\\casa", "ESCOLA/CASA.bmp"},
+        {"salvar\\sub\\casa", "ESCOLA/SUB/CASA.bmp"},
+        {"salvar", "ESCOLA.bmp"},
+        {"salvar  casa  ", "ESCOLA  CASA  .bmp"},
+        {"SaLvAr Casa", "ESCOLA CASA.bmp"},
+        // 30 characters, the blank after the keyword counted.
+        {"salvar abcdefghijklmnopqrstuvwxyz0123456789", "ESCOLA ABCDEFGHIJKLMNOPQRSTUVWXYZ012.bmp"},
+        {"salvarabcdefghijklmnopqrstuvwxyz0123456789", "ESCOLAABCDEFGHIJKLMNOPQRSTUVWXYZ0123.bmp"},
+        // Windows-1252 upper case, stored as UTF-8; œ and ÿ are where Latin-1 goes wrong.
+        {"salvar maçã", "ESCOLA MAÇÃ.bmp"},
+        {"salvar œuvre ÿ", "ESCOLA ŒUVRE Ÿ.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Classroom room;
+        ASSERT_TRUE(QDir(room.path("ESCOLA")).mkdir("SUB"));
+        const QStringList before = listing(room.root.path());
+        room.type(c.typed);
+        EXPECT_TRUE(room.messages().empty()) << room.messages().front();
+        QStringList expected = before;
+        expected << QString::fromUtf8(c.file);
+        expected.sort();
+        EXPECT_EQ(listing(room.root.path()), expected);
+
+        // ABRIR with the same name text finds that file.
+        room.type(std::string("abrir") + (c.typed + 6));
+        EXPECT_TRUE(room.messages().empty()) << room.messages().front();
+        EXPECT_TRUE(room.host->canvas().hasPicture());
+    }
+}
+
+// --- Saving and opening -----------------------------------------------------------
+
+TEST(SalvarAbrir, RoundTripPixelForPixel) {
+    Classroom room;
+    for (const char* line : {"fundo 14", "cor 4", "grossura 5", "frente 120", "direita 135", "f 80", "cor 1",
+                             "g 1", "invertercor", "qd 60", "coratual", "pular -200,-150", "circulod 40"})
+        room.type(line);
+    const QImage drawn = room.image().copy();
+    ASSERT_NE(drawn, filled(Rgb{255, 255, 0}));
+
+    room.type("salvar casa");
+    ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+    EXPECT_EQ(fileImage(room.path("ESCOLA CASA.bmp")), drawn);
+    QImage viewer;  // Qt's guessing loader, as a picture viewer would read it
+    ASSERT_TRUE(viewer.load(room.path("ESCOLA CASA.bmp")));
+    EXPECT_EQ(viewer.convertToFormat(QImage::Format_RGB32), drawn);
+
+    room.type("limpar");
+    ASSERT_NE(room.image(), drawn);
+    room.type("abrir casa");
+    ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+    EXPECT_EQ(room.image(), drawn);
+}
+
+TEST(Salvar, NeverSavesTheArrowAndAlwaysShowsItAgain) {
+    Classroom room;
+    for (const char* moves : {"", "pular 50,60", "gf 30", "pular -300,-200", "gf 200", "invisivel"}) {
+        SCOPED_TRACE(moves);
+        room.type(moves);
+        const Snapshot before(room);
+        room.type("salvar casa");
+        ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+        // Nothing was drawn: the file is the bare canvas wherever the arrow stands.
+        EXPECT_EQ(fileImage(room.path("ESCOLA CASA.bmp")), filled(kDesign));
+        for (int i = 1; i <= 4; ++i) EXPECT_TRUE(room.e->turtle[std::size_t(i)].visible);
+        EXPECT_EQ(room.e->state.posX, before.state.posX);
+        EXPECT_EQ(room.e->state.posY, before.state.posY);
+        EXPECT_EQ(room.e->state.heading, before.state.heading);
+    }
+}
+
+TEST(Picture, FundoKeepsItLimparAndLimparSemRemoveIt) {
+    for (const char* clear : {"limpar", "limparsem"}) {
+        SCOPED_TRACE(clear);
+        Classroom room;
+        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA FOTO.bmp")));
+        room.type("abrir foto");
+        ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+        EXPECT_EQ(room.image(), withFixture(kDesign));
+        room.type("f 50");
+        EXPECT_NE(room.image(), withFixture(kDesign));
+        room.type("fundo 2");  // the line goes, the picture stays
+        EXPECT_EQ(room.image(), withFixture(Rgb{0, 128, 0}));
+        room.type(clear);
+        EXPECT_EQ(room.image(), filled(Rgb{0, 128, 0}));
+        EXPECT_FALSE(room.host->canvas().hasPicture());
+        room.type("fundo 4");
+        EXPECT_EQ(room.image(), filled(Rgb{128, 0, 0}));
+    }
+}
+
+// --- Failures ---------------------------------------------------------------------
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+std::string saveMessage(const Classroom& room, const std::string& file, const char* reason) {
+    return "Não foi possível salvar o desenho em \"" + room.root.path().toStdString() + "/" + file + "\": " + reason;
+}
+
+std::string openMessage(const Classroom& room, const std::string& file, const char* reason) {
+    return "Não foi possível abrir a imagem \"" + room.root.path().toStdString() + "/" + file + "\": " + reason;
+}
+
+constexpr const char* kBadName = "o nome tem caracteres que não podem ser usados.";
+
+TEST(SalvarFailures, GiveTheMessageAndChangeNothingElse) {
+    const std::string p240(240, 'P'), p200(200, 'P');
+    std::string typedCedillas = "salvar", cedillas;
+    for (int i = 0; i < 36; ++i) typedCedillas += "ç";
+    for (int i = 0; i < 30; ++i) cedillas += "Ç";
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string typed;
+        std::string shown;  // the file the message names
+        const char* reason;
+        bool limitSize = false;
+    } cases[] = {
+        {"missing folder", "ESCOLA", "salvar\\nada\\casa", "ESCOLA/NADA/CASA.bmp", "a pasta não existe."},
+        {"folder at the path", "ESCOLA", "salvar pasta", "ESCOLA PASTA.bmp", "já existe uma pasta com esse nome."},
+        {"NUL", "ESCOLA", std::string("salvar casa\0x", 13), "ESCOLA CASA?X.bmp", kBadName},
+        {"tab", "ESCOLA", "salvar ca\tsa", "ESCOLA CA?SA.bmp", kBadName},
+        {"delete", "ESCOLA", "salvar ca\x7fsa", "ESCOLA CA?SA.bmp", kBadName},
+        {"unassigned byte", "ESCOLA", "salvar ca\u0081sa", "ESCOLA CA?SA.bmp", kBadName},
+        {"name too long", p240, "salvarcasacasacasacasa", p240 + "CASACASACASACASA.bmp", "o nome é comprido demais."},
+        // 234 characters, but 264 bytes in UTF-8
+        {"too long in bytes", p200, typedCedillas, p200 + cedillas + ".bmp", "o nome é comprido demais."},
+        {"write cut short", "ESCOLA", "salvar casa", "ESCOLA CASA.bmp", "houve um erro ao gravar o arquivo.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Classroom room(c.folder);
+        ASSERT_TRUE(QDir(room.root.path()).mkdir(QString::fromStdString(c.folder + " PASTA.bmp")));
+        room.type("f 50");
+        room.type("salvar casa");  // the earlier file
+        ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+        const QString earlier = room.path(QString::fromStdString(c.folder + " CASA.bmp"));
+        const QByteArray earlierBytes = readAll(earlier);
+        room.type("d 90");
+        room.type("f 70");
+        room.type("invisivel");
+        const QStringList entries = listing(room.root.path());
+        Snapshot before(room);
+        for (int i = 1; i <= 4; ++i) before.turtle[std::size_t(i)].visible = true;  // shown again
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limitSize) limit.emplace(4096);
+            room.type(c.typed);
+        }
+        ASSERT_EQ(room.messages().size(), 1u);
+        EXPECT_EQ(room.messages()[0], saveMessage(room, c.shown, c.reason));
+        expectUnchanged(before, room);
+        EXPECT_EQ(readAll(earlier), earlierBytes);
+        EXPECT_EQ(listing(room.root.path()), entries);
+    }
+}
+
+TEST(AbrirFailures, GiveTheMessageAndChangeNothing) {
+    const struct {
+        const char* what;
+        const char* typed;
+        const char* fixture;  // copied to the path first, if any
+        const char* shown;
+        const char* reason;
+    } cases[] = {
+        {"no such file", "abrir nada", nullptr, "ESCOLA NADA.bmp", "o arquivo não existe."},
+        {"folder", "abrir pasta", nullptr, "ESCOLA PASTA.bmp", "esse nome é de uma pasta, não de um arquivo."},
+        {"FIFO", "abrir fila", nullptr, "ESCOLA FILA.bmp", "não é um arquivo comum."},
+        {"empty", "abrir vazia", "empty.bmp", "ESCOLA VAZIA.bmp", "o arquivo está vazio."},
+        {"PNG named .bmp", "abrir png", "png_named_bmp.bmp", "ESCOLA PNG.bmp", "o arquivo não é uma imagem BMP."},
+        {"truncated", "abrir cortada", "truncated_pixels.bmp", "ESCOLA CORTADA.bmp",
+         "o arquivo está danificado ou incompleto."},
+        {"bad run-length data", "abrir rle", "rle_truncated.bmp", "ESCOLA RLE.bmp",
+         "o arquivo está danificado ou incompleto."},
+        {"too large", "abrir enorme", "huge_dimensions.bmp", "ESCOLA ENORME.bmp",
+         "a imagem é grande demais (o limite é 16384 pixels de cada lado e 64 MB)."},
+        {"tab", "abrir fo\tto", nullptr, "ESCOLA FO?TO.bmp", kBadName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Classroom room;
+        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA FOTO.bmp")));
+        ASSERT_TRUE(QDir(room.root.path()).mkdir("ESCOLA PASTA.bmp"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(room.path("ESCOLA FILA.bmp")).constData(), 0644), 0);
+        if (c.fixture) {
+            ASSERT_TRUE(QFile::copy(kFixtures + "/" + c.fixture, room.path(QString::fromUtf8(c.shown))));
+        }
+        room.type("abrir foto");
+        room.type("f 50");
+        room.type("gf 30");
+        ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+        const Snapshot before(room);
+        room.type(c.typed);
+        ASSERT_EQ(room.messages().size(), 1u);
+        EXPECT_EQ(room.messages()[0], openMessage(room, c.shown, c.reason));
+        expectUnchanged(before, room);
+        room.type("fundo 2");  // the earlier picture is still the background picture
+        EXPECT_EQ(room.image(), withFixture(Rgb{0, 128, 0}));
+    }
+}
+
+// As root every folder is writable and every file readable: the child runs as
+// nobody, or it would test nothing.
+TEST(SalvarAbrirAsAnotherUser, FolderAndFilePermissionsAreHonoured) {
+    QStringList command;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv (util-linux) is needed to drop root's privileges";
+        command << setpriv << "--reuid=65534" << "--regid=65534" << "--clear-groups";
+    }
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString top = tmp.path();
+    // A copy of the program where the other user can surely run it.
+    const QString lote = top + "/pintaluz-lote";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PINTALUZ_LOTE), lote));
+    ASSERT_EQ(::chmod(QFile::encodeName(lote).constData(), 0755), 0);
+    QDir(top).mkpath("ESCOLA/ABERTA");
+    const QString school = top + "/ESCOLA";
+    QImage earlier(10, 10, QImage::Format_RGB32);
+    earlier.fill(Qt::red);
+    ASSERT_TRUE(writePicture(earlier, (school + "/CASA.bmp").toStdString()).ok);
+    ASSERT_TRUE(writePicture(earlier, (school + "/ABERTA/FIXA.bmp").toStdString()).ok);
+    ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", school + "/SEGREDO.bmp"));
+    const QByteArray casa = readAll(school + "/CASA.bmp"), fixa = readAll(school + "/ABERTA/FIXA.bmp");
+    auto mode = [](const QString& p, mode_t m) { return ::chmod(QFile::encodeName(p).constData(), m); };
+    ASSERT_EQ(mode(top, 0755), 0);
+    ASSERT_EQ(mode(school + "/SEGREDO.bmp", 0), 0);
+    ASSERT_EQ(mode(school + "/ABERTA/FIXA.bmp", 0444), 0);
+    ASSERT_EQ(mode(school + "/ABERTA", 0777), 0);
+    ASSERT_EQ(mode(school, 0555), 0);
+
+    QProcess child;
+    child.setWorkingDirectory(top);
+    command << lote << "--pasta" << school;
+    child.start(command.takeFirst(), command);
+    ASSERT_TRUE(child.waitForStarted());
+    child.write("SALVAR\\CASA\nABRIR\\SEGREDO\nSALVAR\\ABERTA\\FIXA\nSALVAR\\ABERTA\\NOVA\n");
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
+    const std::string s = school.toStdString();
+    EXPECT_EQ(err.toStdString(),
+              "Não foi possível salvar o desenho em \"" + s + "/CASA.bmp\": não há permissão para gravar nessa pasta.\n"
+              "Não foi possível abrir a imagem \"" + s + "/SEGREDO.bmp\": não há permissão para ler o arquivo.\n"
+              "Não foi possível salvar o desenho em \"" + s +
+                  "/ABERTA/FIXA.bmp\": o arquivo já existe e está protegido contra gravação.\n");
+    EXPECT_EQ(readAll(school + "/CASA.bmp"), casa);
+    EXPECT_EQ(readAll(school + "/ABERTA/FIXA.bmp"), fixa);
+    // Where that user may write, the save went through, as that user.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(school + "/ABERTA/NOVA.bmp").constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, root ? uid_t(65534) : ::geteuid());
+    EXPECT_EQ(listing(school), (QStringList{"ABERTA", "ABERTA/FIXA.bmp", "ABERTA/NOVA.bmp", "CASA.bmp", "SEGREDO.bmp"}));
+
+    mode(school, 0755);  // so that the folder can be removed
+    mode(school + "/SEGREDO.bmp", 0644);
+}
+
+}  // namespace
+}  // namespace pintaluz
