@@ -22,7 +22,9 @@ PACOTES_TESTES=(
   valgrind util-linux python3 locales
 )
 
-titulo() { printf '\n\033[1m==> %s\033[0m\n' "$*"; }
+# Bold only on a terminal: CI logs show escape codes as they are.
+if [ -t 1 ]; then NEGRITO=$'\033[1m' NORMAL=$'\033[0m'; else NEGRITO='' NORMAL=''; fi
+titulo() { printf '\n%s==> %s%s\n' "$NEGRITO" "$*" "$NORMAL"; }
 erro() { printf 'ERRO: %s\n' "$*" >&2; exit 1; }
 
 como_root() {
