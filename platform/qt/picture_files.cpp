@@ -336,6 +336,8 @@ const char* obstacle(const Target& t) {
     if (!S_ISDIR(st.st_mode)) return "a pasta não existe.";
     const QFileInfo file(t.file);
     if (file.isDir()) return "já existe uma pasta com esse nome.";
+    // Renaming over a FIFO or a device would replace it, not write to it.
+    if (file.exists() && !file.isFile()) return "já existe com esse nome algo que não é um arquivo comum.";
     if (t.nameBytes > t.nameMax) return "o nome é comprido demais.";
     if (::access(QFile::encodeName(t.dir).constData(), W_OK | X_OK) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))

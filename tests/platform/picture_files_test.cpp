@@ -342,6 +342,8 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
         {"missing folder", "nada/casa.bmp", "nada/casa.bmp", "a pasta não existe."},
         {"file as folder", "casa.bmp/casa.bmp", "casa.bmp/casa.bmp", "a pasta não existe."},
         {"folder at the path", "pasta.bmp", "pasta.bmp", "já existe uma pasta com esse nome."},
+        {"FIFO at the path", "fila.bmp", "fila.bmp", "já existe com esse nome algo que não é um arquivo comum."},
+        {"link to a FIFO", "elo.bmp", "elo.bmp", "já existe com esse nome algo que não é um arquivo comum."},
         {"NUL", std::string("casa.bmp\0.bmp", 13), "casa.bmp?.bmp", "o nome tem caracteres que não podem ser usados."},
         {"line feed", "ca\nsa.bmp", "ca?sa.bmp", "o nome tem caracteres que não podem ser usados."},
         {"C1 control", "ca\u0081sa.bmp", "ca?sa.bmp", "o nome tem caracteres que não podem ser usados."},
@@ -353,6 +355,8 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
         QTemporaryDir dir;
         const std::string d = dir.path().toStdString();
         ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.bmp"));
+        ASSERT_EQ(::mkfifo((d + "/fila.bmp").c_str(), 0644), 0);
+        ASSERT_EQ(::symlink("fila.bmp", (d + "/elo.bmp").c_str()), 0);
         ASSERT_TRUE(writePicture(earlier, d + "/casa.bmp").ok);
         const QByteArray before = readAll(dir.filePath("casa.bmp"));
         const QStringList entries = listing(dir.path());
