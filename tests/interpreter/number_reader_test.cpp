@@ -48,11 +48,27 @@ TEST(LerNumero, ValuesThatFitNothing) {
 
 TEST(LerNumero, IgnoresTheLocale) {
     // Under a comma-decimal locale the C library reads "1.5" as 1.
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "pt_BR.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "no comma-decimal locale installed";
     EXPECT_EQ(LerNumero("1.5"), 1.5);
     EXPECT_EQ(LerNumero("1,5"), 1);
-    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(LerNumero(" -2.5E-1"), -0.25);
+    EXPECT_EQ(LerNumero("1.5D3"), 1500);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// Whatever locale the environment gives the process (the suite also runs
+// under LC_ALL=pt_BR.UTF-8), the reader and the conversions do not change.
+TEST(LerNumero, UnderTheEnvironmentsLocale) {
+    const char* point = std::localeconv()->decimal_point;
+    RecordProperty("decimal_point", point);
+    for (const ReadCase& c : {ReadCase{"1.5", 1.5}, ReadCase{" 1,5", 1}, ReadCase{"0.1", 0.1},
+                              ReadCase{"3.4028235E38", 3.4028235e38}, ReadCase{"-7.25e2", -725},
+                              ReadCase{"1.000,5", 1}, ReadCase{"2,5", 2}})
+        EXPECT_EQ(LerNumero(c.text), c.value) << c.text << " with decimal point " << point;
+    EXPECT_EQ(ConverterSingle(LerNumero("0.1")), 0.1f);
+    EXPECT_EQ(ConverterInteiro(LerNumero("2.5")), 2);
 }
 
 TEST(Conversions, Single) {

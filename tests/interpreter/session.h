@@ -1,0 +1,65 @@
+#pragma once
+// One started program with no window, for running lines in tests and
+// comparing what they leave.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/state_json.h"
+#include "engine/commands.h"
+#include "interpreter/dispatcher.h"
+#include "platform/headless/headless_host.h"
+
+namespace pintaluz::testing {
+
+struct Session {
+    explicit Session(std::string userName = {}, int outerWidth = 614, int outerHeight = 408)
+        : host(outerWidth, outerHeight, "/nonexistent-pintaluz-folder"), e(host) {
+        Arrancar(e);
+        e.state.userName = std::move(userName);
+    }
+
+    // A line as Enter runs it, a figure included.
+    void run(std::string_view line) {
+        ExecutarLinha(e, line);
+        ConcluirFigura(e);
+    }
+
+    std::string state() const { return EstadoJson(e, std::nullopt, std::nullopt); }
+    const QImage& image() { return host.imageCanvas().image(); }
+
+    HeadlessHost host;
+    Engine e;
+};
+
+inline ::testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    long differing = 0;
+    int fx = -1, fy = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xffffffu) != (b.pixel(x, y) & 0xffffffu)) {
+                if (!differing) {
+                    fx = x;
+                    fy = y;
+                }
+                ++differing;
+            }
+    if (!differing) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx << ", " << fy
+                                         << ")";
+}
+
+// The whole observable state: every field, the arrow, the canvas and the
+// messages shown.
+inline void expectSameSession(Session& a, Session& b) {
+    EXPECT_EQ(a.state(), b.state());
+    EXPECT_TRUE(samePixels(a.image(), b.image()));
+    EXPECT_EQ(a.host.messages(), b.host.messages());
+}
+
+}  // namespace pintaluz::testing
