@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -153,7 +154,7 @@ Verdict parseHeader(const QByteArray& head, std::int64_t fileSize, Layout& l) {
     l.pixelStart = offBits > headerEnd ? offBits : headerEnd;
 
     if (comp == kRle8 || comp == kRle4) {
-        // Generous for any real encoder: two bytes a pixel and an end of line a row.
+        // Twice what the worst real encoder needs: two bytes a pixel, an end of line a row.
         const std::int64_t bound = l.pixelStart + 4 * w * h + 4 * h + 64;
         l.readBytes = bound < fileSize ? bound : fileSize;
         return l.pixelStart < fileSize ? Verdict::Ok : Verdict::Damaged;
@@ -232,6 +233,7 @@ QByteArray readPrefix(int fd, std::int64_t count) {
 const char* statFailure(int err) {
     if (err == ENOENT || err == ENOTDIR || err == ELOOP) return "o arquivo não existe.";
     if (err == EACCES || err == EPERM) return "não há permissão para ler o arquivo.";
+    if (err == ENAMETOOLONG) return "o nome é comprido demais.";
     return "houve um erro ao ler o arquivo.";
 }
 
@@ -330,15 +332,19 @@ Target targetOf(const QString& path) {
 
 // Why the file cannot be written there, as far as can be told beforehand.
 const char* obstacle(const Target& t) {
+    constexpr const char* kTooLong = "o nome é comprido demais.";
+    if (QFile::encodeName(t.file).size() >= PATH_MAX) return kTooLong;
     struct stat st {};
-    if (::stat(QFile::encodeName(t.dir).constData(), &st) != 0)
-        return errno == EACCES ? "não há permissão para gravar nessa pasta." : "a pasta não existe.";
+    if (::stat(QFile::encodeName(t.dir).constData(), &st) != 0) {
+        if (errno == EACCES) return "não há permissão para gravar nessa pasta.";
+        return errno == ENAMETOOLONG ? kTooLong : "a pasta não existe.";
+    }
     if (!S_ISDIR(st.st_mode)) return "a pasta não existe.";
     const QFileInfo file(t.file);
     if (file.isDir()) return "já existe uma pasta com esse nome.";
     // Renaming over a FIFO or a device would replace it, not write to it.
     if (file.exists() && !file.isFile()) return "já existe com esse nome algo que não é um arquivo comum.";
-    if (t.nameBytes > t.nameMax) return "o nome é comprido demais.";
+    if (t.nameBytes > t.nameMax) return kTooLong;
     if (::access(QFile::encodeName(t.dir).constData(), W_OK | X_OK) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))
         return "não há permissão para gravar nessa pasta.";

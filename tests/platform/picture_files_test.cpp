@@ -183,6 +183,7 @@ TEST(BmpSpecialFiles, GiveTheMessage) {
         // The C library would stop at the NUL and open "boa.bmp".
         {std::string("boa.bmp\0.bmp", 12), "boa.bmp?.bmp", "o nome tem caracteres que não podem ser usados."},
         {"bo\ta.bmp", "bo?a.bmp", "o nome tem caracteres que não podem ser usados."},
+        {std::string(252, 'N') + ".bmp", std::string(252, 'N') + ".bmp", "o nome é comprido demais."},
         {"bo\u0085a.bmp", "bo?a.bmp", "o nome tem caracteres que não podem ser usados."},
     };
     for (const auto& c : cases) {
@@ -332,6 +333,8 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
     const QImage earlier = patternImage(5, 3);
     const QImage big = patternImage(200, 100);
     const std::string longName(252, 'N');  // with ".bmp", one byte more than a name may have
+    std::string deepPath = "F";  // each folder name is short, the whole path is not
+    while (deepPath.size() < 4100) deepPath += "/" + std::string(200, 'F');
     const struct {
         const char* what;
         std::string name;   // inside the folder
@@ -348,6 +351,7 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
         {"line feed", "ca\nsa.bmp", "ca?sa.bmp", "o nome tem caracteres que não podem ser usados."},
         {"C1 control", "ca\u0081sa.bmp", "ca?sa.bmp", "o nome tem caracteres que não podem ser usados."},
         {"name too long", longName + ".bmp", longName + ".bmp", "o nome é comprido demais."},
+        {"path too long", deepPath + "/casa.bmp", deepPath + "/casa.bmp", "o nome é comprido demais."},
         {"write cut short", "casa.bmp", "casa.bmp", "houve um erro ao gravar o arquivo.", true},
     };
     for (const auto& c : cases) {
