@@ -1,12 +1,73 @@
 #include "shell/session.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
+
 #include "engine/commands.h"
 
 namespace pintaluz {
 
 namespace {
+
 constexpr int kFrameMs = 16;
-}
+// Primitives between two looks at the clock: a few microseconds of work.
+constexpr std::uint64_t kStepsPerCheck = 256;
+
+}  // namespace
+
+// Opt-in timestamps for bench/medir_janela.py: one line per event on
+// standard error, "pintaluz-medir WHAT NANOSECONDS [DETAIL]", on the
+// monotonic clock so another process can set them beside its own.
+class Session::Meter final : public QObject {
+public:
+    explicit Meter(QObject* parent) : QObject(parent) {
+        // Windows reaching the screen: the main window, the name prompt.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    static std::int64_t now() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    static void log(const char* what, const char* detail = "") {
+        std::fprintf(stderr, "pintaluz-medir %s %lld %s\n", what, static_cast<long long>(now()), detail);
+        std::fflush(stderr);
+    }
+
+    void sliceTook(qint64 ns) {
+        ++slices_;
+        if (ns > longest_) longest_ = ns;
+    }
+    void figureEnded(const char* what) {
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "fatias=%lld maior_us=%lld", static_cast<long long>(slices_),
+                      static_cast<long long>(longest_ / 1000));
+        log(what, detail);
+        slices_ = longest_ = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            auto* w = qobject_cast<QWindow*>(watched);
+            if (w && w->isExposed() && !seen_.contains(w)) {
+                seen_.append(w);
+                log("janela", w->title().toUtf8().constData());
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QObject*> seen_;
+    qint64 slices_ = 0;
+    qint64 longest_ = 0;
+};
 
 Session::Session(Host& host, CommandBox& box, QObject* parent)
     : QObject(parent), engine_(host), box_(box) {
@@ -14,21 +75,25 @@ Session::Session(Host& host, CommandBox& box, QObject* parent)
     sliceTimer_.setInterval(0);
     connect(&sliceTimer_, &QTimer::timeout, this, &Session::runSlice);
     frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] {
         framePending_ = false;
         sinceFrame_.restart();
+        if (meter_) Meter::log("quadro");
         emit present();
     });
     sinceFrame_.start();
+    if (qEnvironmentVariableIntValue("PINTALUZ_MEDIR") == 1) meter_ = new Meter(this);
 }
 
 bool Session::keyPress(std::uint8_t& code) {
     if (figureRunning()) {
-        // No new line while a figure runs; other keys still go in the box.
         code = MaiusculaDaTecla(code);
-        if (code == 13) code = 0;
+        if (code != 13) typedMeanwhile_ += char(code);
+        code = 0;
         return false;
     }
+    if (meter_ && MaiusculaDaTecla(code) == 13) Meter::log("enter");
     const bool ran = KeyPress(engine_, box_, code);
     if (!ran) return false;
     if (figureRunning()) sliceTimer_.start();
@@ -38,14 +103,14 @@ bool Session::keyPress(std::uint8_t& code) {
 
 void Session::stopFigure() {
     if (!figureRunning()) return;
+    if (meter_) Meter::log("esc");
     engine_.figure.stop();
     sliceTimer_.stop();
-    TerminarLinha(box_);
-    finishLine();
+    if (meter_) meter_->figureEnded("parada");
+    endLine();
 }
 
-void Session::requestFrame() {
-    if (framePending_) return;
+void Session::scheduleFrame() {
     framePending_ = true;
     const qint64 since = sinceFrame_.elapsed();
     frameTimer_.start(since >= kFrameMs ? 0 : int(kFrameMs - since));
@@ -54,19 +119,27 @@ void Session::requestFrame() {
 void Session::runSlice() {
     QElapsedTimer t;
     t.start();
-    // Check the clock every few hundred primitives: cheap, and fine-grained
-    // enough to keep a slice within its budget.
-    while (engine_.figure.running()) {
-        for (int i = 0; i < 256; ++i) {
-            if (!engine_.figure.step(engine_)) break;
-        }
-        if (t.elapsed() >= sliceMs_) break;
-    }
-    if (engine_.figure.running()) {
+    Figure& f = engine_.figure;
+    do {
+        f.run(engine_, kStepsPerCheck);
+    } while (f.running() && t.nsecsElapsed() < sliceNs_);
+    if (meter_) meter_->sliceTook(t.nsecsElapsed());
+    if (f.running()) {
         sliceTimer_.start();
         return;
     }
+    if (meter_) meter_->figureEnded("fim");
+    endLine();
+}
+
+// The end of a line that ran a figure: as after every line, the box is
+// emptied; what was typed meanwhile goes in.
+void Session::endLine() {
     TerminarLinha(box_);
+    if (!typedMeanwhile_.empty()) {
+        box_.setText(typedMeanwhile_);
+        typedMeanwhile_.clear();
+    }
     finishLine();
 }
 

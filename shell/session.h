@@ -6,11 +6,11 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <functional>
+#include <cstdint>
+#include <string>
 
 #include "engine/turtle_state.h"
 #include "interpreter/dispatcher.h"
-#include "platform/qt/image_canvas.h"
 
 namespace pintaluz {
 
@@ -23,15 +23,19 @@ public:
     const Engine& engine() const { return engine_; }
     bool figureRunning() const { return engine_.figure.running(); }
 
-    // The key handler of the command box; see KeyPress.
+    // The key handler of the command box; see KeyPress. While a figure runs
+    // no line starts: Enter does nothing, and the characters typed wait to
+    // be put in the box once the line has ended.
     bool keyPress(std::uint8_t& code);
     // Stops a running figure after its current primitive (Esc).
     void stopFigure();
 
     // How long one slice of a figure may run, in milliseconds.
-    void setSliceMs(int ms) { sliceMs_ = ms; }
+    void setSliceMs(int ms) { sliceNs_ = qint64(ms) * 1000000; }
     // Asks for a frame; it is presented at the next refresh, not before.
-    void requestFrame();
+    void requestFrame() {
+        if (!framePending_) scheduleFrame();
+    }
 
 signals:
     // The screen should show the state now.
@@ -40,7 +44,9 @@ signals:
     void lineFinished();
 
 private:
+    void scheduleFrame();
     void runSlice();
+    void endLine();
     void finishLine();
 
     Engine engine_;
@@ -48,8 +54,13 @@ private:
     QTimer sliceTimer_;
     QTimer frameTimer_;
     QElapsedTimer sinceFrame_;
-    int sliceMs_ = 7;
+    qint64 sliceNs_ = 7000000;
     bool framePending_ = false;
+    std::string typedMeanwhile_;  // Windows-1252, typed while a figure ran
+
+    // PINTALUZ_MEDIR=1: timestamps on standard error for the benchmarks.
+    class Meter;
+    Meter* meter_ = nullptr;
 };
 
 }  // namespace pintaluz
