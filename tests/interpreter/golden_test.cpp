@@ -1,0 +1,125 @@
+// Golden images: small scripts typed key by key into a headless program,
+// the canvas compared pixel for pixel with a picture made once by the real
+// raster and checked by eye. `interpreter_tests --regenerate-golden` writes
+// the pictures anew.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "interpreter/dispatcher.h"
+#include "platform/cp1252.h"
+#include "tests/interpreter/session.h"
+
+namespace pintaluz::testing {
+extern bool gRegenerateGolden;
+}
+
+namespace pintaluz {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGoldenDir = PINTALUZ_GOLDEN_DIR;
+
+struct Golden {
+    const char* name;  // <name>.txt holds the lines, <name>.png the picture
+    const char* sameAs = nullptr;  // another script that must leave the same canvas
+};
+
+const Golden kGolden[] = {
+    {"quadrado_copia"},
+    {"quadrado_sem_traco"},
+    {"quadrado_inverte"},
+    {"linhas_largas"},
+    {"largas_inverte"},
+    {"inverte_duas_vezes", "quadrado_copia"},
+    {"limpar_sem"},
+    {"limpar"},
+    {"fundo_cor"},
+    {"fundo_inverte"},
+    {"arcos_copia"},
+    {"arcos_inverte"},
+    {"circulos_copia"},
+    {"circulos_inverte"},
+    {"quadrados_copia"},
+    {"quadrados_inverte"},
+    {"triangulos_copia"},
+    {"triangulos_inverte"},
+    {"retangulos_copia"},
+    {"retangulos_inverte"},
+    {"espirais_copia"},
+    {"espirais_inverte"},
+    {"arvores_copia"},
+    {"arvores_inverte"},
+};
+
+class TypingBox final : public CommandBox {
+public:
+    std::string text() const override { return text_; }
+    void setText(const std::string& t) override { text_ = t; }
+    void focus() override {}
+    void insert(char c) { text_ += c; }
+
+private:
+    std::string text_;
+};
+
+// Every line typed as keys, then Enter, the way the window takes them.
+QImage runScript(const std::string& name) {
+    std::ifstream in(kGoldenDir / (name + ".txt"));
+    EXPECT_TRUE(in) << "no script " << name;
+    testing::Session s;
+    TypingBox box;
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        for (char c : cp1252::fromUtf8(raw)) {
+            auto key = static_cast<std::uint8_t>(c);
+            KeyPress(s.e, box, key);
+            if (key) box.insert(char(key));
+        }
+        std::uint8_t enter = 13;
+        KeyPress(s.e, box, enter);
+        ConcluirFigura(s.e);
+        TerminarLinha(box);
+        EXPECT_TRUE(s.host.messages().empty()) << name << ": \u00ab" << raw << "\u00bb showed a message";
+    }
+    return s.image().copy();
+}
+
+class GoldenImage : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenImage, CanvasMatchesThePicture) {
+    const Golden& g = GetParam();
+    const QImage got = runScript(g.name);
+    const fs::path png = kGoldenDir / (std::string(g.name) + ".png");
+    if (testing::gRegenerateGolden) {
+        ASSERT_TRUE(got.save(QString::fromStdString(png.string()), "PNG")) << png;
+        return;
+    }
+    QImage want(QString::fromStdString(png.string()), "PNG");
+    ASSERT_FALSE(want.isNull()) << "no picture " << png << " (run interpreter_tests --regenerate-golden)";
+    want = want.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(got.width(), 614);
+    ASSERT_EQ(got.height(), 408);
+    const auto same = testing::samePixels(got, want);
+    if (!same) {
+        const fs::path out = fs::temp_directory_path() / ("pintaluz-golden-" + std::string(g.name) + ".png");
+        got.save(QString::fromStdString(out.string()), "PNG");
+        ADD_FAILURE() << g.name << ": " << same.message() << "; this run's canvas is in " << out;
+    }
+    if (g.sameAs) {
+        EXPECT_TRUE(testing::samePixels(got, runScript(g.sameAs))) << "against " << g.sameAs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenImage, ::testing::ValuesIn(kGolden),
+                         [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace pintaluz
