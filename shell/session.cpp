@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QList>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -53,6 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("canvas")) log("pintura");
         if (event->type() == QEvent::Expose) {
             auto* w = qobject_cast<QWindow*>(watched);
             if (w && w->isExposed() && !seen_.contains(w)) {
@@ -76,12 +78,7 @@ Session::Session(Host& host, CommandBox& box, QObject* parent)
     connect(&sliceTimer_, &QTimer::timeout, this, &Session::runSlice);
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] {
-        framePending_ = false;
-        sinceFrame_.restart();
-        if (meter_) Meter::log("quadro");
-        emit present();
-    });
+    connect(&frameTimer_, &QTimer::timeout, this, &Session::presentFrame);
     sinceFrame_.start();
     if (qEnvironmentVariableIntValue("PINTALUZ_MEDIR") == 1) meter_ = new Meter(this);
 }
@@ -116,15 +113,28 @@ void Session::scheduleFrame() {
     frameTimer_.start(since >= kFrameMs ? 0 : int(kFrameMs - since));
 }
 
+void Session::presentFrame() {
+    frameTimer_.stop();
+    framePending_ = false;
+    sinceFrame_.restart();
+    if (meter_) Meter::log("quadro");
+    emit present();
+}
+
 void Session::runSlice() {
     QElapsedTimer t;
     t.start();
+    // A frame falling due ends the slice early, so that it is presented on
+    // time rather than after the slice.
+    qint64 budget = sliceNs_;
+    if (framePending_) budget = std::min(budget, std::max<qint64>(0, kFrameMs * 1000000LL - sinceFrame_.nsecsElapsed()));
     Figure& f = engine_.figure;
     do {
         f.run(engine_, kStepsPerCheck);
-    } while (f.running() && t.nsecsElapsed() < sliceNs_);
+    } while (f.running() && t.nsecsElapsed() < budget);
     if (meter_) meter_->sliceTook(t.nsecsElapsed());
     if (f.running()) {
+        if (framePending_ && sinceFrame_.nsecsElapsed() >= kFrameMs * 1000000LL) presentFrame();
         sliceTimer_.start();
         return;
     }

@@ -45,6 +45,7 @@ signals:
 
 private:
     void scheduleFrame();
+    void presentFrame();
     void runSlice();
     void endLine();
     void finishLine();
