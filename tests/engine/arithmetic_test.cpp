@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/internal.h"
 #include "tests/engine/exact_single.h"
 #include "tests/engine/recording_host.h"
 
@@ -43,7 +44,10 @@ TEST(F32, DefinedForEveryDouble) {
         {16777217.0, 16777216.0f},
         {16777219.0, 16777220.0f},
     };
-    for (const auto& c : cases) EXPECT_SAME_FLOAT(f32(c.in), c.out);
+    for (const auto& c : cases) {
+        EXPECT_SAME_FLOAT(f32(c.in), c.out);
+        EXPECT_SAME_FLOAT(detail::toSingle(c.in), c.out);
+    }
     EXPECT_TRUE(std::isnan(f32(NAN)));
 }
 
@@ -85,6 +89,9 @@ TEST(F32SubMul, RoundsOnceOnRandomOperands) {
     auto check = [&](float a, float b, double c) {
         const float want = exactSubMul(a, b, c);
         EXPECT_SAME_FLOAT(f32SubMul(a, b, c), want) << std::hexfloat << "a " << a << " b " << b << " c " << c;
+        // And the shortcut that moves take first.
+        EXPECT_SAME_FLOAT(detail::subMulSingle(a, b, c), want)
+            << std::hexfloat << "a " << a << " b " << b << " c " << c;
         if (bits(f32(double(a) - double(b) * c)) != bits(want)) ++naiveWrong;
     };
     for (int i = 0; i < 4000; ++i) {
@@ -144,6 +151,7 @@ TEST(F32SubMul, EdgesOfTheRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a << " - " << c.b << " * " << c.c);
         EXPECT_SAME_FLOAT(f32SubMul(c.a, c.b, c.c), exactSubMul(c.a, c.b, c.c));
+        EXPECT_SAME_FLOAT(detail::subMulSingle(c.a, c.b, c.c), exactSubMul(c.a, c.b, c.c));
     }
     EXPECT_EQ(f32SubMul(16777218, 1, s), 16777218.0f);
 }
