@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Pintaluz's performance figures, as in docs/desempenho.md.
+
+    python3 bench/medir.py [--build build] [--runs 5] [motor] [lote] [janela]
+
+motor:  the engine alone (engine_bench), moves per second against the bare
+        reference turtle of bench/reference.h.
+lote:   whole processes: pintaluz-lote against pintaluz-referencia on the
+        same tree, and pintaluz-lote's peak memory for ARVORE 12 and 20.
+janela: the window under Xvfb (its own server unless DISPLAY is set), with
+        PINTALUZ_MEDIR=1: start-up to the name prompt, ARVORE 18 from Enter to
+        the last frame, frames per second, and Esc to the figure stopping,
+        Esc sent by xdotool as a synthetic key event.
+
+Times are medians over the runs; the machine is shared, so a ratio taken run
+by run is worth more than any absolute time.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def median(xs):
+    return statistics.median(xs) if xs else float("nan")
+
+
+def run_process(cmd, stdin_path=None):
+    """Wall seconds, CPU seconds and peak resident MiB of one whole process."""
+    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, ru = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - start
+    if stdin_path:
+        stdin.close()
+    if status != 0:
+        raise SystemExit(f"falhou ({status}): {' '.join(cmd)}")
+    return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0
+
+
+def script(tmp, text):
+    path = os.path.join(tmp, f"linhas-{abs(hash(text))}.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n")
+    return path
+
+
+# --- motor -------------------------------------------------------------------
+
+def motor(bindir, runs):
+    out = subprocess.run(
+        [os.path.join(bindir, "engine_bench"), "--benchmark_format=json",
+         f"--benchmark_repetitions={runs}", "--benchmark_report_aggregates_only=true"],
+        check=True, capture_output=True, text=True).stdout
+    rows = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
+    ref = {}
+    for b in rows:
+        if b["run_name"].startswith("BM_Referencia/"):
+            ref[b["label"]] = b["movimentos"]
+    print("| Figura | Modo | Grossura | Motor (movimentos/s) | Referência (movimentos/s) | Motor ÷ referência (tempo) |")
+    print("|---|---|---|---|---|---|")
+    for b in rows:
+        if not b["run_name"].startswith("BM_Motor/"):
+            continue
+        words = b["label"].split()
+        figure = " ".join(words[:2])
+        mode, width = words[2], words[4]
+        r = ref.get(figure)
+        ratio = r / b["movimentos"] if r else float("nan")
+        print(f"| «{figure}» | {mode} | {width} | {b['movimentos'] / 1e6:.2f} M | {r / 1e6:.2f} M | {ratio:.2f} |")
+
+
+# --- lote --------------------------------------------------------------------
+
+def lote(bindir, runs, tmp):
+    exe = os.path.join(bindir, "pintaluz-lote")
+    ref = os.path.join(bindir, "pintaluz-referencia")
+    print("| Árvore | pintaluz-lote (s) | referência (s) | lote ÷ referência |")
+    print("|---|---|---|---|")
+    for depth in (16, 18, 20):
+        path = script(tmp, f"ARVORE {depth}")
+        a, b, ratios = [], [], []
+        run_process([exe, path])  # warm-up
+        for _ in range(runs):
+            wa = run_process([exe, path])[0]
+            wb = run_process([ref, "arvore", str(depth)])[0]
+            a.append(wa)
+            b.append(wb)
+            ratios.append(wa / wb)
+        print(f"| {depth} | {median(a):.3f} | {median(b):.3f} | {median(ratios):.2f} |")
+    peaks = {}
+    for depth in (12, 20):
+        path = script(tmp, f"ARVORE {depth}")
+        peaks[depth] = median([run_process([exe, path])[2] for _ in range(max(1, runs // 2))])
+    print()
+    print(f"Memória máxima de pintaluz-lote: ARVORE 12 {peaks[12]:.1f} MiB, ARVORE 20 {peaks[20]:.1f} MiB, "
+          f"diferença {peaks[20] - peaks[12]:.2f} MiB")
+    return peaks
+
+
+# --- janela ------------------------------------------------------------------
+
+class Window:
+    """One pintaluz process with PINTALUZ_MEDIR=1, its timestamps read as they come."""
+
+    def __init__(self, bindir, args, env):
+        self.t0 = time.monotonic_ns()
+        self.p = subprocess.Popen([os.path.join(bindir, "pintaluz")] + args, env=env,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE, text=True)
+        self.events = []
+        self.cond = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.p.stderr:
+            parts = line.split()
+            if len(parts) >= 3 and parts[0] == "pintaluz-medir":
+                with self.cond:
+                    self.events.append((parts[1], int(parts[2]), " ".join(parts[3:])))
+                    self.cond.notify_all()
+
+    def wait(self, pred, timeout=60):
+        with self.cond:
+            if not self.cond.wait_for(lambda: pred(self.events), timeout):
+                self.close()
+                raise SystemExit(f"a janela não respondeu: {self.events[-5:]}")
+            return list(self.events)
+
+    def close(self):
+        self.p.terminate()
+        try:
+            self.p.wait(5)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+
+
+def first(events, what, after=0, detail=None):
+    for name, t, d in events:
+        if name == what and t > after and (detail is None or d == detail):
+            return t
+    return None
+
+
+def start_display():
+    if os.environ.get("DISPLAY"):
+        return os.environ["DISPLAY"], None
+    for n in range(90, 100):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                    return f":{n}", server
+                time.sleep(0.05)
+            server.kill()
+    raise SystemExit("não foi possível iniciar o Xvfb")
+
+
+def janela(bindir, runs, tmp, lote_seconds=None):
+    display, server = start_display()
+    env = dict(os.environ, DISPLAY=display, PINTALUZ_MEDIR="1", QT_QPA_PLATFORM="xcb")
+    folder = ["--pasta", tmp]
+    try:
+        # Start-up: from starting the process to the name prompt on screen.
+        startup = []
+        for _ in range(runs + 1):
+            w = Window(bindir, folder, env)
+            ev = w.wait(lambda ev: first(ev, "janela", detail="Logo"))
+            startup.append((first(ev, "janela", detail="Logo") - w.t0) / 1e6)
+            w.close()
+        startup = startup[1:]  # the first warms the caches
+
+        # ARVORE 18 from Enter to the last frame.
+        path = script(tmp, "ARVORE 18")
+        total, fps, longest = [], [], []
+        for _ in range(runs):
+            w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--executar", path] + folder, env)
+            ev = w.wait(lambda ev: (f := first(ev, "fim")) and first(ev, "quadro", after=f))
+            w.close()
+            enter, end = first(ev, "enter"), first(ev, "fim")
+            last = first(ev, "quadro", after=end)
+            frames = [t for name, t, _ in ev if name == "quadro" and enter < t <= last]
+            total.append((last - enter) / 1e6)
+            fps.append(len(frames) / ((last - enter) / 1e9))
+            detail = next(d for name, _, d in ev if name == "fim")
+            longest.append(int(detail.split("maior_us=")[1]) / 1000)
+
+        # Esc while ARVORE 22 runs, as a key event from outside.
+        path = script(tmp, "ARVORE 22")
+        esc = []
+        for _ in range(runs):
+            w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--executar", path] + folder, env)
+            ev = w.wait(lambda ev: first(ev, "enter"))
+            time.sleep(0.5)
+            wid = subprocess.run(["xdotool", "search", "--name", "^Pintaluz$"], env=env, capture_output=True,
+                                 text=True).stdout.split()[0]
+            sent = time.monotonic_ns()
+            subprocess.run(["xdotool", "key", "--window", wid, "Escape"], env=env, check=True, capture_output=True)
+            ev = w.wait(lambda ev: first(ev, "parada"))
+            esc.append((first(ev, "parada") - sent) / 1e6)
+            w.close()
+    finally:
+        if server:
+            server.terminate()
+
+    print("| Medida (janela sob Xvfb) | Mediana | Objetivo |")
+    print("|---|---|---|")
+    print(f"| Arranque até a pergunta do nome | {median(startup):.0f} ms | < 300 ms |")
+    print(f"| «ARVORE 18», do Enter ao último quadro | {median(total):.0f} ms | ≤ 1,5 × lote |")
+    if lote_seconds:
+        print(f"| pintaluz-lote «ARVORE 18», processo inteiro | {lote_seconds * 1000:.0f} ms | |")
+        print(f"| janela ÷ lote | {median(total) / (lote_seconds * 1000):.2f} | ≤ 1,5 |")
+    print(f"| Quadros por segundo durante a figura | {median(fps):.0f} | ≥ 30 |")
+    print(f"| Fatia mais longa | {median(longest):.1f} ms | ≈ 7 ms |")
+    print(f"| Esc (xdotool) até a figura parar | {median(esc):.0f} ms | < 100 ms |")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build"))
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("parts", nargs="*", default=["motor", "lote", "janela"])
+    a = ap.parse_args()
+    bindir = os.path.join(os.path.abspath(a.build), "bin")
+    for tool in ("Xvfb", "xdotool"):
+        if "janela" in a.parts and not shutil.which(tool):
+            raise SystemExit(f"falta {tool} (apt-get install xvfb xdotool)")
+    with tempfile.TemporaryDirectory() as tmp:
+        print(f"Máquina: {os.uname().machine}, {os.cpu_count()} processadores, "
+              f"{open('/proc/cpuinfo').read().split('model name')[1].split(':')[1].splitlines()[0].strip()}")
+        print()
+        if "motor" in a.parts:
+            motor(bindir, a.runs)
+            print()
+        lote18 = None
+        if "lote" in a.parts:
+            lote(bindir, a.runs, tmp)
+            print()
+        if "janela" in a.parts:
+            path = script(tmp, "ARVORE 18")
+            exe = os.path.join(bindir, "pintaluz-lote")
+            run_process([exe, path])
+            lote18 = median([run_process([exe, path])[0] for _ in range(a.runs)])
+            janela(bindir, a.runs, tmp, lote18)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
