@@ -238,6 +238,9 @@ class Display:
         self.name = ":%d" % self.number
         self.env = dict(os.environ, DISPLAY=self.name)
         log("Xvfb em", self.name)
+        # Keys must reach a window because it has the focus, not because the
+        # pointer happens to lie over it.
+        self.xdotool("mousemove", 1020, 764)
 
     def xdotool(self, *args, timeout=20):
         r = run(["xdotool"] + [str(a) for a in args], env=self.env, timeout=timeout)

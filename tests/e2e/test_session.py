@@ -12,7 +12,7 @@ NAME = "Ana Lu"  # a blank inside: the prompt takes the name exactly as typed
 # A flower: two lines typed, the rest recalled with Up as a child would.
 TYPED = ["cor 5", "g 2", "pular -120,-60", "circuloe 35", "d 60"]
 RECALLED = 5  # times «Up Up Enter» repeats the line before last
-DRAWING_END = ["cor 2", "pular 160,-150", "gf 0", "arvore 6", "cor 4", "pular 0,0", "gf 0"]
+DRAWING_END = ["cor 2", "pular 150,-75", "gf 0", "arvore 6", "cor 4", "pular 0,0", "gf 0"]
 
 
 def dialog(ctx, what, exclude=()):
@@ -46,7 +46,9 @@ def test(ctx):
     harness.wait_for("a saudação fechada", lambda: not ctx.display.windows("^Logo$"), 10)
     win.check_alive()
 
-    # Without a window manager nobody hands the focus back but the program itself.
+    # A window manager would now give the main window the X focus back; without
+    # one we do. Which widget inside then takes the keys is the program's doing.
+    ctx.display.focus(win.wid)
     shot = ctx.display.screenshot()
     win.locate_canvas(shot)
     janela = win.outer()[2:]
@@ -101,8 +103,7 @@ def test(ctx):
         raise harness.Failure("a caixa sobre o projeto tem %dx%d, esperado 333x94" % (aw, ah))
     if abs(ax - (1024 - aw) // 2) > 1 or abs(ay - (768 - ah) // 2) > 1:
         raise harness.Failure("a caixa sobre o projeto está em %d,%d, não centrada na tela" % (ax, ay))
-    # Modal: even with the X focus on the main window, a line typed now runs nothing.
-    ctx.display.focus(win.wid)
+    # Modal: a line typed while it is open must not reach the command box.
     ctx.display.type("f 100")
     ctx.display.key("Return")
     ctx.display.close(about)
