@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <optional>
+#include <random>
 #include <cmath>
 #include <string>
 
@@ -93,6 +100,99 @@ TEST(Conversions, IntegerRoundsHalfToEven) {
                  {32767.4, 32767}, {32767.5, std::nullopt}, {-32768.5, -32768}, {-32768.6, std::nullopt},
                  {1e10, std::nullopt}, {NAN, std::nullopt}, {-INFINITY, std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(ConverterInteiro(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+// A second reader for random texts: blanks removed first (they never count
+// nor end a number), then the number's characters handed to the C library
+// in the "C" locale, which rounds correctly.
+double referenceRead(std::string_view raw) {
+    std::string t;
+    for (char c : raw)
+        if (c != ' ' && c != '\t' && c != '\n') t += c;
+    std::size_t i = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!t.empty() && t[0] == '&') {
+        const char k = t.size() > 1 ? t[1] : '\0';
+        const int base = (k == 'H' || k == 'h') ? 16 : (k == 'O' || k == 'o') ? 8 : 0;
+        if (!base) return 0;
+        unsigned __int128 v = 0;
+        for (i = 2; i < t.size(); ++i) {
+            const char c = t[i];
+            int d = isDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+            if (d >= base) break;
+            v = v * unsigned(base) + unsigned(d);
+            if (v > 0xFFFFFFFFull) return std::numeric_limits<double>::quiet_NaN();
+        }
+        if (v <= 0xFFFF) return double(std::int16_t(std::uint16_t(v)));
+        return double(std::int32_t(std::uint32_t(v)));
+    }
+    std::string num;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) num += t[i++];
+    bool digit = false;
+    while (i < t.size() && isDigit(t[i])) num += t[i++], digit = true;
+    if (i < t.size() && t[i] == '.') {
+        num += t[i++];
+        while (i < t.size() && isDigit(t[i])) num += t[i++], digit = true;
+    }
+    if (!digit) return 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        std::size_t j = i + 1;
+        std::string ex = "e";
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ex += t[j++];
+        if (j < t.size() && isDigit(t[j])) {
+            while (j < t.size() && isDigit(t[j])) ex += t[j++];
+            num += ex;
+        }
+    }
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(num.c_str(), nullptr, c);
+}
+
+TEST(LerNumero, RandomTextsAgreeWithTheCLibraryInTheCLocale) {
+    std::mt19937_64 rng(1234);
+    const std::string alphabet = "0123456789012345678901234567890123456789..EeDd+-+-  \t\n,X&&HhOoABCFaf";
+    auto pick = [&](std::size_t n) { return std::size_t(rng() % n); };
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        if (pick(2)) {
+            for (std::size_t n = pick(21); n > 0; --n) text += alphabet[pick(alphabet.size())];
+        } else {
+            // A well-formed number of any size, now and then with blanks in it.
+            if (pick(2)) text += "+-"[pick(2)];
+            for (std::size_t n = pick(25); n > 0; --n) text += char('0' + pick(10));
+            if (pick(2)) {
+                text += '.';
+                for (std::size_t n = pick(25); n > 0; --n) text += char('0' + pick(10));
+            }
+            if (pick(2)) text += "EeDd"[pick(4)] + std::to_string(int(pick(801)) - 400);
+            if (pick(4) == 0) text.insert(pick(text.size() + 1), " ");
+        }
+        const double want = referenceRead(text);
+        const double got = LerNumero(text);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << "\u00ab" << text << "\u00bb";
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+                << "\u00ab" << text << "\u00bb: " << got << " instead of " << want;
+        }
+        if (HasFailure()) return;
+    }
+}
+
+TEST(LerNumero, AtTheBottomOfTheDoubleRange) {
+    // Halfway to the smallest subnormal goes to 0; just above, to it.
+    EXPECT_EQ(LerNumero("2.4703282292062327E-324"), 0.0);
+    EXPECT_EQ(LerNumero("2.4703282292062328E-324"), 4.9406564584124654e-324);
+    EXPECT_EQ(LerNumero("3E-324"), 4.9406564584124654e-324);
+    EXPECT_EQ(LerNumero("2.2250738585072011E-308"), 2.2250738585072011e-308);
+    EXPECT_EQ(LerNumero("1.7976931348623158E308"), 1.7976931348623158e308);
+    EXPECT_TRUE(std::isinf(LerNumero("1.7976931348623159E308")));
 }
 
 }  // namespace
