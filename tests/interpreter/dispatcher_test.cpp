@@ -35,7 +35,7 @@ struct Row {
 using K = ParamKind;
 using C = Conversion;
 
-// The vocabulary in the order the names are tried, as the design lists it.
+// The whole vocabulary, in the order the names are tried, written out by hand.
 const Row kExpectedTable[] = {
     {"FRENTE", K::Number, 7, 10, C::Single, C::None, "Frente"},
     {"FD", K::Number, 3, 6, C::Integer, C::None, "Fundo"},
