@@ -428,6 +428,24 @@ class Window:
         x, y = self.canvas_at
         return shot.crop(x + 3, y + VISIBLE_H + 2, 560, CANVAS_H - VISIBLE_H - 2)
 
+    def dialog(self, what, exclude=(), timeout=15):
+        """The one visible box captioned "Logo" not in exclude."""
+        def found():
+            self.check_alive()
+            ws = [w for w in self.display.windows("^Logo$") if w not in exclude]
+            return ws[0] if len(ws) == 1 else None
+
+        return wait_for(what, found, timeout)
+
+    def dismiss(self, wid, keys=("Return",)):
+        """Closes a box with its keys; a window manager would then give the
+        main window the focus back, and without one we do."""
+        self.display.focus(wid)
+        self.display.key(*keys)
+        wait_for("a caixa fechada", lambda: wid not in self.display.windows(""), 10)
+        self.check_alive()
+        self.display.focus(self.wid)
+
     def send_line(self, line, delay=25):
         """Types a line into the focused box and presses Enter; the box must
         show the text before Enter and be empty after it."""

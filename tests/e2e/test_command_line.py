@@ -49,10 +49,7 @@ def test(ctx):
     ctx.display.type("F")
     harness.wait_for("o F na caixa", lambda: harness.ink_columns(win.box()) >= 3, 5)
     ctx.display.key("Return")
-    message = harness.wait_for("a mensagem de parâmetro em falta", lambda: ctx.display.windows("^Logo$"), 10)[0]
-    ctx.display.focus(message)
-    ctx.display.key("Return")
-    harness.wait_for("a mensagem fechada", lambda: not ctx.display.windows("^Logo$"), 10)
+    win.dismiss(win.dialog("a mensagem de parâmetro em falta"))
     harness.wait_for("a caixa vazia depois da mensagem", lambda: harness.ink_columns(win.box()) <= 2, 5)
     typed.append("F")
 

@@ -15,14 +15,6 @@ RECALLED = 5  # times «Up Up Enter» repeats the line before last
 DRAWING_END = ["cor 2", "pular 150,-75", "gf 0", "arvore 6", "cor 4", "pular 0,0", "gf 0"]
 
 
-def dialog(ctx, what, exclude=()):
-    def found():
-        ws = [w for w in ctx.display.windows("^Logo$") if w not in exclude]
-        return ws[0] if len(ws) == 1 else None
-
-    return harness.wait_for(what, found, 15)
-
-
 def popups(ctx):
     """Visible windows of any name: a menu opening adds one."""
     return set(ctx.display.windows(""))
@@ -33,22 +25,17 @@ def test(ctx):
 
     # The name prompt, captioned "Logo", over the window.
     win.find()
-    prompt = dialog(ctx, "a pergunta do nome")
+    prompt = win.dialog("a pergunta do nome")
     ctx.display.focus(prompt)
     ctx.display.type(NAME)
     ctx.display.key("Return")
-    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows("^Logo$"), 10)
+    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
 
-    # The greeting, a second box captioned "Logo"; Enter closes it.
-    greeting = dialog(ctx, "a saudação", exclude=(prompt,))
-    ctx.display.focus(greeting)
-    ctx.display.key("Return")
-    harness.wait_for("a saudação fechada", lambda: not ctx.display.windows("^Logo$"), 10)
-    win.check_alive()
-
-    # A window manager would now give the main window the X focus back; without
-    # one we do. Which widget inside then takes the keys is the program's doing.
-    ctx.display.focus(win.wid)
+    # The greeting, a second box captioned "Logo"; Enter closes it. Which widget
+    # then takes the keys is the program's doing: the command box.
+    win.dismiss(win.dialog("a saudação", exclude=(prompt,)))
+    if ctx.display.windows("^Logo$"):
+        raise harness.Failure("ainda há uma caixa «Logo» aberta depois da saudação")
     shot = ctx.display.screenshot()
     win.locate_canvas(shot)
     janela = win.outer()[2:]
@@ -108,11 +95,12 @@ def test(ctx):
     ctx.display.key("Return")
     ctx.display.close(about)
     harness.wait_for("a caixa sobre o projeto fechada", lambda: about not in ctx.display.windows(""), 10)
-    time.sleep(0.3)
+    ctx.display.focus(win.wid)
     win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="depois-sobre")
+    if harness.ink_columns(win.box()) > 2:
+        raise harness.Failure("o que foi digitado com a caixa sobre o projeto aberta chegou à caixa de comando")
 
     # "&Sair" ends the program at once, with success.
-    ctx.display.focus(win.wid)
     ctx.display.key("alt+s")
     deadline = time.monotonic() + 5
     while win.alive() and time.monotonic() < deadline:
