@@ -31,13 +31,16 @@ std::uint64_t movimentosDa(int f) {
     }
 }
 
-// Args: figure, mode (0 copy, 1 invert), pen width.
+// Args: figure, mode (0 copy, 1 invert, 2 no trace: the engine without the
+// raster), pen width.
 void BM_Motor(benchmark::State& st) {
     const int f = int(st.range(0));
     HeadlessHost host(614, 408, "/tmp");
     Engine e(host);
     Arrancar(e);
-    host.canvas().setMode(st.range(1) ? DrawMode::Invert : DrawMode::Copy);
+    const DrawMode modes[] = {DrawMode::Copy, DrawMode::Invert, DrawMode::Nop};
+    const char* names[] = {" copiar", " inverter", " sem-traço"};
+    host.canvas().setMode(modes[st.range(1)]);
     host.canvas().setPenWidth(int(st.range(2)));
     const std::string line = linhaDa(f);
     for (auto _ : st) {
@@ -46,7 +49,7 @@ void BM_Motor(benchmark::State& st) {
         ConcluirFigura(e);
         benchmark::DoNotOptimize(e.state.posX);
     }
-    st.SetLabel(line + (st.range(1) ? " inverter" : " copiar") + " grossura " + std::to_string(st.range(2)));
+    st.SetLabel(line + names[st.range(1)] + " grossura " + std::to_string(st.range(2)));
     st.counters["movimentos"] = benchmark::Counter(double(movimentosDa(f) * st.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
@@ -72,6 +75,7 @@ void motorArgs(benchmark::internal::Benchmark* b) {
     for (int f : {kArvore16, kEspiral1, kCirculo100})
         for (int mode : {0, 1})
             for (int width : {1, 5}) b->Args({f, mode, width});
+    for (int f : {kArvore16, kEspiral1, kCirculo100}) b->Args({f, 2, 1});
 }
 
 BENCHMARK(BM_Referencia)->Arg(kArvore16)->Arg(kEspiral1)->Arg(kCirculo100)->Unit(benchmark::kMicrosecond);
