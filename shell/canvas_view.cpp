@@ -37,30 +37,46 @@ void CanvasView::presentChanges(PixelRect d) {
     QRegion region;
     if (!d.empty()) region += QRect(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
     const QRect arrow = arrowBounds();
-    region += lastArrow_;
+    region += shownArrow_;
     region += arrow;
-    lastArrow_ = arrow;
+    // The update paints the arrow here and nowhere else.
+    shownArrow_ = arrow;
     if (!region.isEmpty()) update(region);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // Canvas pixels are logical pixels: on a dense screen each becomes a
+    // block of device pixels, never a blur.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
     const QRect r = event->rect();
-    p.drawImage(r, canvas_.image(), r);
+    const QImage& image = canvas_.image();
+    const QRect drawn = r.intersected(image.rect());
+    if (!drawn.isEmpty()) p.drawImage(drawn, image, drawn);
+    // Beyond the image, when the window is larger than the design, the
+    // canvas shows its background colour.
     const Rgb b = canvas_.background();
     const QColor bg(b.r, b.g, b.b);
-    p.fillRect(r.intersected(QRect(QPoint(canvas_.image().width(), 0), size())), bg);
-    p.fillRect(r.intersected(QRect(QPoint(0, canvas_.image().height()), size())), bg);
+    p.fillRect(r.intersected(QRect(QPoint(image.width(), 0), QPoint(width() - 1, height() - 1))), bg);
+    p.fillRect(r.intersected(QRect(QPoint(0, image.height()), QPoint(image.width() - 1, height() - 1))), bg);
     for (std::size_t i = 1; i < turtle_.size(); ++i) {
         const LineShape& l = turtle_[i];
         if (!l.visible) continue;
+        // A turtle far off the canvas cannot show; keep the painter's numbers small.
+        constexpr float kFar = 1e6f;
+        if (!(std::fabs(l.x1) < kFar && std::fabs(l.y1) < kFar && std::fabs(l.x2) < kFar && std::fabs(l.y2) < kFar))
+            continue;
         QPen pen(QColor(l.color.r, l.color.g, l.color.b));
         pen.setWidth(1);
         pen.setStyle(l.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
         p.setPen(pen);
         p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
     }
-    lastArrow_ = arrowBounds();
+    // Wherever a paint draws the arrow, it stays on screen until a present
+    // erases it: a partial paint (the command box's, say) may draw it at a
+    // place the next present has not been told about yet.
+    shownArrow_ += arrowBounds().intersected(r);
 }
 
 }  // namespace pintaluz

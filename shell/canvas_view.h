@@ -2,6 +2,7 @@
 // Shows the persistent canvas image with the turtle arrow painted over it.
 // Only the exposed rectangle is copied; the arrow never enters the image.
 
+#include <QRegion>
 #include <QWidget>
 
 #include "engine/turtle_state.h"
@@ -25,7 +26,7 @@ private:
 
     const ImageCanvas& canvas_;
     const Sprite& turtle_;
-    QRect lastArrow_;
+    QRegion shownArrow_;  // where the arrow may show on screen now
 };
 
 }  // namespace pintaluz

@@ -1,7 +1,7 @@
 #include "shell/command_box.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QList>
 #include <algorithm>
 
 #include "platform/qt/text.h"
@@ -10,6 +10,8 @@ namespace pintaluz {
 
 CommandBoxEdit::CommandBoxEdit(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("txtComando"));
+    // The box reaches below the window: its text sits at the top, in the part that shows.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 std::string CommandBoxEdit::text() const { return toCp1252(QLineEdit::text()); }
@@ -20,8 +22,10 @@ void CommandBoxEdit::focus() { setFocus(Qt::OtherFocusReason); }
 
 void CommandBoxEdit::recall(int step) {
     if (history_.isEmpty()) return;
-    historyPos_ = std::clamp(historyPos_ + step, 0, int(history_.size()));
-    QLineEdit::setText(historyPos_ < history_.size() ? history_[historyPos_] : QString());
+    const int end = int(history_.size());
+    if (historyPos_ == end) draft_ = QLineEdit::text();
+    historyPos_ = std::clamp(historyPos_ + step, 0, end);
+    QLineEdit::setText(historyPos_ < end ? history_[historyPos_] : draft_);
 }
 
 void CommandBoxEdit::keyPressEvent(QKeyEvent* event) {
@@ -30,38 +34,69 @@ void CommandBoxEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         recall(event->key() == Qt::Key_Up ? -1 : 1);
         event->accept();
         return;
     }
-    const QString typed = event->text();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const auto ucs = typed.toUcs4();
-    if (!enter && (ucs.size() != 1 || ucs[0] < 0x20 || ucs[0] == 0x7F)) {
-        // Keys that produce no character (arrows, Backspace, shortcuts) are the box's own.
+    if (enter) {
+        typeCharacter(U'\r', event);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier)) {
+        // Alt with a letter is a menu's access key, never a typed character.
+        event->ignore();
+        return;
+    }
+    const auto ucs = event->text().toUcs4();
+    if (ucs.size() != 1 || ucs[0] < 0x20 || ucs[0] == 0x7F || (mods & Qt::ControlModifier)) {
+        // Keys that produce no character (arrows, Backspace, shortcuts such
+        // as the paste key) are the box's own.
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const auto byte = enter ? std::optional<unsigned char>(13) : cp1252Key(ucs[0]);
-    if (!byte) {
-        event->accept();  // not in the character set: the key does nothing
+    typeCharacter(ucs[0], event);
+}
+
+void CommandBoxEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Dead keys and compose sequences arrive here rather than as key presses;
+    // their characters are typed keys all the same.
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || event->replacementLength() != 0) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&rest);
+    for (char32_t cp : commit.toUcs4())
+        if (cp >= 0x20 && cp != 0x7F) typeCharacter(cp, nullptr);
+    event->accept();
+}
+
+void CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
+    const auto byte = cp == U'\r' ? std::optional<unsigned char>(13) : cp1252Key(cp);
+    if (original) original->accept();
+    if (!byte) return;  // not in the character set: the key does nothing
     std::uint8_t code = *byte;
     const QString line = QLineEdit::text();
     const bool ran = onKey && onKey(code);
-    if (ran && !line.isEmpty()) {
-        history_.append(line);
+    if (ran) {
+        if (!line.isEmpty()) history_.append(line);
         historyPos_ = int(history_.size());
+        draft_.clear();
     }
-    if (code == 0) {
-        event->accept();
-        return;
-    }
+    if (code == 0) return;
     const QString replaced = fromCp1252(std::string(1, char(code)));
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), replaced, event->isAutoRepeat(), ushort(event->count()));
-    QLineEdit::keyPressEvent(&copy);
+    if (original) {
+        QKeyEvent copy(original->type(), original->key(), original->modifiers(), replaced, original->isAutoRepeat(),
+                       ushort(original->count()));
+        QLineEdit::keyPressEvent(&copy);
+    } else {
+        insert(replaced);
+    }
 }
 
 }  // namespace pintaluz

@@ -1,6 +1,8 @@
 #pragma once
-// The one-line command box. Each typed key goes to the key handler before the
-// box inserts it; keys outside Windows-1252 do nothing.
+// txtComando, the one-line command box. Each typed character goes to the key
+// handler before the box inserts it, whether it comes as a key or composed by
+// an input method; characters outside Windows-1252 do nothing. Up and Down
+// recall the lines typed earlier in this run.
 
 #include <QLineEdit>
 #include <QStringList>
@@ -29,12 +31,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // One typed character (or Enter, code 13) through the key handler.
+    void typeCharacter(char32_t cp, QKeyEvent* original);
     void recall(int step);
 
     QStringList history_;
     int historyPos_ = 0;
+    QString draft_;  // what was being typed when Up first left it
 };
 
 }  // namespace pintaluz

@@ -1,60 +1,50 @@
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <QTimer>
 
-#include "engine/commands.h"
 #include "shell/main_window.h"
+#include "shell/portuguese.h"
+#include "shell/script_typer.h"
+#include "shell/start_options.h"
 
 using namespace pintaluz;
 
 int main(int argc, char** argv) {
+    // Whole device pixels per canvas pixel, so every line keeps one width on
+    // a dense screen; QT_SCALE_FACTOR_ROUNDING_POLICY still overrides it.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
-    StartOptions options;
-    options.appFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    QString script;
-    bool quitAfter = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> std::optional<QString> {
-            if (i + 1 < args.size()) return args[++i];
-            QTextStream(stderr) << "pintaluz: falta o valor de " << a << "\n";
-            return std::nullopt;
-        };
-        if (a == QLatin1String("--nome")) {
-            auto v = value();
-            if (!v) return 2;
-            options.nome = *v;
-        } else if (a == QLatin1String("--sem-saudacao")) {
-            options.saudacao = false;
-        } else if (a == QLatin1String("--pasta")) {
-            auto v = value();
-            if (!v) return 2;
-            options.appFolder = QDir::toNativeSeparators(QDir(*v).absolutePath());
-        } else if (a == QLatin1String("--executar")) {
-            auto v = value();
-            if (!v) return 2;
-            script = *v;
-        } else if (a == QLatin1String("--sair")) {
-            quitAfter = true;
-        } else {
-            QTextStream(stderr) << "pintaluz: opção desconhecida: " << a << "\n"
-                                << "uso: pintaluz [--nome NOME] [--sem-saudacao] [--pasta DIR] [--executar FICHEIRO] [--sair]\n";
+    QApplication::setApplicationName(QStringLiteral("Pintaluz"));
+    InstalarPortugues(app);
+
+    QTextStream err(stderr);
+    QString error;
+    const auto options = ParseStartArgs(app.arguments().mid(1), QCoreApplication::applicationDirPath(), error);
+    if (!options) {
+        err << "pintaluz: " << error << "\n" << kUsage << "\n";
+        return 2;
+    }
+    QStringList script;
+    if (options->executar) {
+        QFile file(*options->executar);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "pintaluz: não foi possível ler " << *options->executar << "\n";
             return 2;
         }
+        int invalid = 0;
+        script = ScriptLines(file.readAll(), &invalid);
+        if (invalid) err << "pintaluz: aviso: " << invalid << " byte(s) UTF-8 inválido(s) ignorado(s)\n";
     }
 
-    MainWindow w(options);
-    Arrancar(w.session().engine());
-    w.show();
-    QTimer::singleShot(0, &w, [&] {
-        w.startDialogue();
-        if (!script.isEmpty()) {
-            // Typed as keys, one line after another, each after the last one ended.
-        }
-        if (quitAfter && script.isEmpty()) QCoreApplication::quit();
+    MainWindow window(*options);
+    ScriptTyper typer(window.commandBox(), window.session(), script);
+    QObject::connect(&window, &MainWindow::startupFinished, &window, [&] {
+        if (options->executar) typer.start();
+        else if (options->sair) window.sair();
     });
+    QObject::connect(&typer, &ScriptTyper::finished, &window, [&] {
+        if (options->sair) window.sair();
+    });
+    window.start();
     return app.exec();
 }

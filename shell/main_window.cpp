@@ -1,17 +1,58 @@
 #include "shell/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include "engine/commands.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/text.h"
+#include "shell/about_box.h"
+#include "shell/menus.h"
 
 namespace pintaluz {
+namespace {
+
+QFont CommandFont() {
+    // The design font is a Windows bitmap font; the others are the closest
+    // sans-serif faces a Linux desktop usually has.
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                   QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(7.8);
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const char* size : {"16", "32", "64"})
+        icon.addFile(QStringLiteral(":/icones/pintaluz-%1.xpm").arg(QLatin1String(size)));
+    return icon;
+}
+
+bool operator==(const WindowMetrics& a, const WindowMetrics& b) {
+    return a.outerWidthTwips == b.outerWidthTwips && a.outerHeightTwips == b.outerHeightTwips &&
+           a.twipsPerPixelX == b.twipsPerPixelX && a.twipsPerPixelY == b.twipsPerPixelY;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options), host_(this, options.appFolder) {
     setObjectName(QStringLiteral("Logo"));
     setWindowTitle(QStringLiteral("Pintaluz"));
+    setWindowIcon(WindowIcon());
+    // A resizable frame with a minimize button and no maximize button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
@@ -19,33 +60,129 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     session_ = std::make_unique<Session>(host_, *box_);
     view_ = new CanvasView(host_.imageCanvas(), session_->engine().turtle, this);
     setCentralWidget(view_);
+
+    // Controls in the order of the design, which is also the tab order. They
+    // keep their places and sizes when the window is resized; the box reaches
+    // below the bottom of the client area, so only its upper part shows.
     box_->setParent(view_);
     box_->setGeometry(0, 384, 617, 41);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPointSizeF(7.8);
-    font.setBold(true);
-    box_->setFont(font);
+    box_->setFont(CommandFont());
+    const QString helpDocument = QCoreApplication::applicationDirPath() + QStringLiteral("/Logo.txt");
+    help_ = new HelpObject(session_->engine().state, helpDocument, view_);
+    help_->setGeometry(568, 0, 41, 33);
+    setTabOrder(box_, help_);
 
     box_->onKey = [this](std::uint8_t& code) { return session_->keyPress(code); };
     box_->onEscape = [this] { session_->stopFigure(); };
     host_.onRepaint = [this] { session_->requestFrame(); };
     connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.imageCanvas().takeDirty()); });
 
-    menuBar();  // the menu bar is part of the outer size from the start
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    move(14, 41);
+    buildMenus();
+    placeAtDesignPosition();
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    for (const MenuDesign& m : MenuBarDesign()) {
+        const QString name = QString::fromUtf8(m.name.data(), qsizetype(m.name.size()));
+        const QString caption = QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size()));
+        if (m.entries.empty()) {
+            QAction* a = bar->addAction(caption);
+            a->setObjectName(name);
+            continue;
+        }
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(name);
+        for (const MenuEntry& e : m.entries) {
+            QAction* a = menu->addAction(QString::fromUtf8(e.caption.data(), qsizetype(e.caption.size())));
+            a->setObjectName(QString::fromUtf8(e.name.data(), qsizetype(e.name.size())));
+        }
+    }
+    // The reference entries and "." have no action of their own.
+    connect(findChild<QAction*>(QStringLiteral("mnuSintaxe")), &QAction::triggered, this,
+            [this] { help_->makeAvailable(); });
+    connect(findChild<QAction*>(QStringLiteral("mnuAbout")), &QAction::triggered, this, [this] { sobre(); });
+    connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { sair(); });
+}
+
+void MainWindow::placeAtDesignPosition() {
+    // The client area is the canvas, below the menu bar, as on the design's
+    // platform; the menu bar is part of the outer size from the start.
+    int bar = menuBar()->heightForWidth(kClientWidth);
+    if (bar < 0) bar = menuBar()->sizeHint().height();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+    const int top = std::max(corner.y(), corner.y() + kClientPosition.y() - bar);
+    setGeometry(corner.x() + kClientPosition.x(), top, kClientWidth, kClientHeight + bar);
+}
+
+void MainWindow::start() {
+    if (started_) return;
+    started_ = true;
+    Arrancar(session_->engine());  // colours, origin, home
+    centredFor_ = host_.metrics();
+    show();
+    // The dialogue waits until the window is really on screen: by then the
+    // window system has framed it, so the outer size is the real one.
+    if (windowHandle()) windowHandle()->installEventFilter(this);
+    if (windowHandle() && windowHandle()->isExposed()) QTimer::singleShot(0, this, [this] { startDialogue(); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !dialogueStarted_) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { startDialogue(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::recentre() {
+    const WindowMetrics now = host_.metrics();
+    if (now == centredFor_) return;
+    centredFor_ = now;
+    CalcularCentro(session_->engine());
+    Inicio(session_->engine());
+    session_->requestFrame();
 }
 
 void MainWindow::startDialogue() {
+    if (dialogueStarted_ || ending_) return;
+    dialogueStarted_ = true;
+    recentre();
     Engine& e = session_->engine();
-    const QString name = options_.nome ? *options_.nome : AskText(this, QStringLiteral("Qual o seu nome?"));
-    e.state.userName = toCp1252(name);
-    if (options_.saudacao)
-        ShowMessage(this, QStringLiteral("Olá ") + fromCp1252(e.state.userName) +
-                              QStringLiteral(". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a "
-                                             "desenhar na tela. Veja a lista de comandos no menu acima ou em "
-                                             "Ajuda para mais detalhes. Use e abuse da sua criatividade! :)"));
+    const QString name = options_.nome ? *options_.nome : AskText(this, kNamePrompt);
+    if (ending_) return;
+    e.state.userName = toCp1252(name);  // exactly as typed: no trimming, no change of case
+    if (options_.saudacao) ShowMessage(this, kGreetingStart + fromCp1252(e.state.userName) + kGreetingEnd);
+    if (ending_) return;
+    recentre();  // a frame that arrived while the boxes were open
+    // The boxes are gone: the window, not whatever had the focus before, takes the keys.
+    activateWindow();
     box_->focus();
+    startupDone_ = true;
+    emit startupFinished();
+}
+
+void MainWindow::sobre() {
+    AboutBox box(options_.appFolder, this);
+    box.exec();
+}
+
+void MainWindow::sair() {
+    if (ending_) return;
+    ending_ = true;
+    // Every window goes at once; open boxes end their loops.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->hide();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    sair();
 }
 
 }  // namespace pintaluz

@@ -1,45 +1,82 @@
 #pragma once
-// The main window "Logo": canvas, command box, menus. It wires widgets to the
-// session and holds no state of the program itself.
+// The main window "Logo": canvas, command box, help object, menus. It wires
+// widgets to the session and holds no state of the program itself.
 
 #include <QMainWindow>
 #include <memory>
 
 #include "shell/canvas_view.h"
 #include "shell/command_box.h"
+#include "shell/help_object.h"
 #include "shell/session.h"
+#include "shell/start_options.h"
 #include "shell/window_host.h"
 
 namespace pintaluz {
 
-struct StartOptions {
-    QString appFolder;
-    std::optional<QString> nome;  // answers the name prompt
-    bool saudacao = true;
-};
+inline const QString kNamePrompt = QStringLiteral("Qual o seu nome?");
+// The greeting: these two pieces with the user's name between them.
+inline const QString kGreetingStart = QStringLiteral("Olá ");
+inline const QString kGreetingEnd = QStringLiteral(
+    ". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a desenhar na tela. Veja a lista de "
+    "comandos no menu acima ou em Ajuda para mais detalhes. Use e abuse da sua criatividade! :)");
 
 class MainWindow : public QMainWindow {
+    Q_OBJECT
 public:
     explicit MainWindow(const StartOptions& options, QWidget* parent = nullptr);
 
+    // The start-up: colours, origin and home, then the window shows; once it
+    // is on screen, the name prompt and the greeting follow, and
+    // startupFinished is emitted with the command box focused.
+    void start();
+    bool startupDone() const { return startupDone_; }
+
+    // "&Sair": ends the program at once.
+    void sair();
+    // "&Informações sobre os autores": the about box, modal.
+    void sobre();
+
     Session& session() { return *session_; }
+    Engine& engine() { return session_->engine(); }
     WindowHost& host() { return host_; }
     CommandBoxEdit& commandBox() { return *box_; }
     CanvasView& canvasView() { return *view_; }
-
-    // Steps 1-4 of start-up run before the window shows; this runs the rest
-    // (name prompt, greeting) once the window is on screen.
-    void startDialogue();
+    HelpObject& helpObject() { return *help_; }
+    const StartOptions& options() const { return options_; }
 
     static constexpr int kClientWidth = 614;
     static constexpr int kClientHeight = 408;
+    // Where the canvas's top-left corner opens, from the screen's corner.
+    static constexpr QPoint kClientPosition{14, 41};
+
+signals:
+    void startupFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void placeAtDesignPosition();
+    void startDialogue();
+    // The origin follows the window's outer size as the window system
+    // reports it now; a frame that was not known before the window showed is
+    // taken into account before the user can type anything.
+    void recentre();
+
     StartOptions options_;
     WindowHost host_;
     CanvasView* view_ = nullptr;
     CommandBoxEdit* box_ = nullptr;
+    HelpObject* help_ = nullptr;
     std::unique_ptr<Session> session_;
+    WindowMetrics centredFor_{};
+    bool started_ = false;
+    bool dialogueStarted_ = false;
+    bool startupDone_ = false;
+    bool ending_ = false;
 };
 
 }  // namespace pintaluz

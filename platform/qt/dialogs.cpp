@@ -1,15 +1,31 @@
 #include "platform/qt/dialogs.h"
 
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace pintaluz {
+namespace {
+
+// Our own texts, whatever translation is installed, and no pictures on the
+// buttons: the boxes are text only.
+void plainButtons(QWidget* dialog) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) b->setIcon(QIcon());
+}
+
+}  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, kCaption, text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("mensagem"));
+    // The text may hold what the user typed (a name): never read it as markup.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.setEscapeButton(QMessageBox::Ok);
+    plainButtons(&box);
     box.exec();
 }
 
@@ -17,10 +33,12 @@ QString AskText(QWidget* parent, const QString& prompt) {
     QInputDialog d(parent);
     d.setObjectName(QStringLiteral("entrada"));
     d.setWindowTitle(kCaption);
+    d.setInputMode(QInputDialog::TextInput);
     d.setLabelText(prompt);
     d.setTextValue(QString());
     d.setOkButtonText(QStringLiteral("OK"));
     d.setCancelButtonText(QStringLiteral("Cancelar"));
+    plainButtons(&d);
     if (d.exec() != QDialog::Accepted) return QString();
     return d.textValue();
 }

@@ -1,0 +1,103 @@
+#include "shell/about_box.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace pintaluz {
+namespace {
+const QSize kImageBox(41, 57);
+}
+
+QString JuntarCaminho(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+AboutBox::AboutBox(const QString& appFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      picturePath_(JuntarCaminho(appFolder, kAboutPicture)) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("Informações sobre o projeto"));
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(333, 94);
+    setMouseTracking(true);
+
+    // In the order of the design: the picture box first, so the credit lines
+    // lie over it where they overlap and the whole second line shows it.
+    image_ = new QLabel(this);
+    image_->setObjectName(QStringLiteral("Image1"));
+    image_->setGeometry(QRect(QPoint(112, 32), kImageBox));
+    image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    label2_ = new QLabel(QStringLiteral("Feito pela equipe Pintaluz"), this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setGeometry(0, 48, 329, 25);
+
+    label1_ = new QLabel(QStringLiteral("Pintaluz: aprender a programar desenhando"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setGeometry(0, 8, 329, 25);
+
+    for (QLabel* l : {image_, label2_, label1_}) {
+        l->setMouseTracking(true);
+        l->installEventFilter(this);
+    }
+    for (QLabel* l : {label2_, label1_}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
+    }
+
+    centre();
+}
+
+void AboutBox::centre() {
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect free = screen->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(free.x() + (free.width() - outer.width()) / 2, free.y() + (free.height() - outer.height()) / 2);
+}
+
+void AboutBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centre();  // now with the frame the window system gave it
+}
+
+QPixmap AboutBox::picture() const { return image_->pixmap(); }
+
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseMove) return QDialog::eventFilter(watched, event);
+    // Moves over a control never reach the box's own surface: over Label1
+    // and Image1 they change nothing.
+    if (watched == label2_) showPicture();
+    return true;
+}
+
+void AboutBox::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    clearPicture();
+}
+
+void AboutBox::showPicture() {
+    // Read afresh on every move; a missing or broken file shows no picture.
+    QImageReader reader(picturePath_);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        clearPicture();
+        return;
+    }
+    image_->setPixmap(QPixmap::fromImage(picture));
+    image_->resize(picture.size());  // at its own size from the box's corner
+}
+
+void AboutBox::clearPicture() {
+    if (image_->pixmap().isNull()) return;
+    image_->clear();
+    image_->resize(kImageBox);
+}
+
+}  // namespace pintaluz

@@ -1,0 +1,42 @@
+#pragma once
+// frmAbout, the about box: two credit lines and a picture that shows while
+// the pointer crosses the second line. Built afresh each time it is shown.
+
+#include <QDialog>
+
+class QLabel;
+
+namespace pintaluz {
+
+inline const QString kAboutPicture = QStringLiteral("logotavo.jpg");
+
+// folder + separator + name, with no doubled separator when the folder is
+// the file system's root.
+QString JuntarCaminho(const QString& folder, const QString& name);
+
+class AboutBox final : public QDialog {
+    Q_OBJECT
+
+public:
+    AboutBox(const QString& appFolder, QWidget* parent = nullptr);
+
+    // The picture shown now; null when none.
+    QPixmap picture() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void centre();
+    void showPicture();
+    void clearPicture();
+
+    QString picturePath_;
+    QLabel* image_;
+    QLabel* label2_;
+    QLabel* label1_;
+};
+
+}  // namespace pintaluz

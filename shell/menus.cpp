@@ -1,0 +1,66 @@
+#include "shell/menus.h"
+
+#include <array>
+
+namespace pintaluz {
+namespace {
+
+constexpr std::array<MenuEntry, 25> kComandos1 = {{
+    {"mnuFrente", "FRENTE n (F)"},
+    {"mnuVoltar", "VOLTAR n (V)"},
+    {"mnuPular", "PULAR n1, n2"},
+    {"mnuEsquerda", "ESQUERDA g (E)"},
+    {"mnuDireita", "&DIREITA g (D)"},
+    {"mnuCirculoe", "CIRCULOE n (CE)"},
+    {"mnuCirculod", "CIRCULOD n (CD)"},
+    {"mnuArcoe", "ARCOE r,g"},
+    {"mnuArcod", "ARCOD r,g"},
+    {"mnuGirarface", "GIRARFACE g (GF)"},
+    {"mnuLimpar", "LIMPAR (L)"},
+    {"mnuApagar", "APAGAR"},
+    {"mnuLimparsem", "LIMPARSEM (LS)"},
+    {"mnuInicio", "INICIO (I)"},
+    {"mnuMoversem", "MOVERSEM (MS)"},
+    {"mnuInvisivel", "INVISIVEL (INV)"},
+    {"mnuVisivel", "VISIVEL (VIS)"},
+    {"mnuMover", "MOVER n1,n2"},
+    {"mnuCoratual", "CORATUAL (CA)"},
+    {"mnuCor", "COR n"},
+    {"mnuFundo", "FUNDO (FD)"},
+    {"mnuInvertercor", "INVERTERCOR (IC)"},
+    {"mnuGrossura", "GROSSURA (G)"},
+    {"mnuRadiano", "RADIANO g"},
+    {"mnuGrau", "GRAU r"},
+}};
+
+constexpr std::array<MenuEntry, 10> kComandos2 = {{
+    {"mnuEspiral", "ESPIRAL g (ESP)"},
+    {"mnuArvore", "ARVORE"},
+    {"mnuTriangulod", "TRIANGULOD (TD)"},
+    {"mnuTrianguloe", "TRIANGULOE (TE)"},
+    {"mnuRetangulod", "RETANGULOD (RD)"},
+    {"mnuRetanguloe", "RETANGULOE (RE)"},
+    {"mnuQuadradod", "QUADRADOD (QD)"},
+    {"mnuQuadradoe", "QUADRADOE (QE)"},
+    {"mnuSalvar", "SALVAR nome"},
+    {"mnuAbrir", "ABRIR nome"},
+}};
+
+constexpr std::array<MenuEntry, 2> kAjuda = {{
+    {"mnuSintaxe", "&Sintaxe dos comandos"},
+    {"mnuAbout", "&Informações sobre os autores"},
+}};
+
+constexpr std::array<MenuDesign, 5> kMenuBar = {{
+    {"mnuComandos", "&Comandos - I", kComandos1},
+    {"mnuComandos2", "Comandos - II", kComandos2},
+    {"mnuSep", ".", {}},
+    {"mnuAjuda", "&Ajuda", kAjuda},
+    {"mnuSair", "&Sair", {}},
+}};
+
+}  // namespace
+
+std::span<const MenuDesign> MenuBarDesign() { return kMenuBar; }
+
+}  // namespace pintaluz

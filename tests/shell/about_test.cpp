@@ -1,0 +1,183 @@
+// The about box: its design, modal and built afresh, and the picture that
+// shows on every move over the second credit line and goes over the box's
+// own surface.
+#include <QLabel>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "shell/about_box.h"
+#include "shell_fixture.h"
+
+namespace pintaluz {
+namespace {
+
+using testing::ModalHand;
+using testing::RunUntil;
+using testing::StartedWindow;
+
+void WritePicture(const QString& path, QColor colour) {
+    QImage img(41, 57, QImage::Format_RGB32);
+    img.fill(colour);
+    ASSERT_TRUE(img.save(path, "JPEG", 100));
+}
+
+QColor Centre(const QPixmap& p) { return QColor(p.toImage().pixel(p.width() / 2, p.height() / 2)); }
+
+bool Near(QColor a, QColor b) {
+    // JPEG moves colours a little.
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+}
+
+struct OpenBox {
+    QTemporaryDir dir;
+    std::unique_ptr<AboutBox> box;
+    explicit OpenBox(bool withPicture = true) {
+        if (withPicture) WritePicture(JuntarCaminho(dir.path(), "logotavo.jpg"), Qt::red);
+        box = std::make_unique<AboutBox>(dir.path());
+        box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    }
+    void move(QPoint p) { QTest::mouseMove(box->windowHandle(), p); }
+    bool showing() const { return !box->picture().isNull(); }
+};
+
+TEST(AboutBox, DesignValues) {
+    OpenBox o;
+    AboutBox& box = *o.box;
+    EXPECT_EQ(box.objectName(), "frmAbout");
+    EXPECT_EQ(box.windowTitle(), "Informações sobre o projeto");
+    EXPECT_EQ(box.size(), QSize(333, 94));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the user cannot resize it";
+    const Qt::WindowFlags flags = box.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(box.isModal());
+
+    const auto* image = box.findChild<QLabel*>("Image1");
+    const auto* label2 = box.findChild<QLabel*>("Label2");
+    const auto* label1 = box.findChild<QLabel*>("Label1");
+    ASSERT_TRUE(image && label2 && label1);
+    EXPECT_EQ(image->geometry(), QRect(112, 32, 41, 57));
+    EXPECT_EQ(label2->geometry(), QRect(0, 48, 329, 25));
+    EXPECT_EQ(label1->geometry(), QRect(0, 8, 329, 25));
+    EXPECT_TRUE(image->pixmap().isNull()) << "no picture until the pointer crosses the second line";
+    for (const QLabel* l : {label1, label2}) {
+        EXPECT_TRUE(l->alignment() & Qt::AlignHCenter);
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+    }
+    EXPECT_TRUE(label1->text().contains("Pintaluz"));
+    EXPECT_TRUE(label2->text().contains("equipe Pintaluz"));
+
+    const QPointF offCentre = QRectF(box.frameGeometry()).center() - QRectF(box.screen()->availableGeometry()).center();
+    EXPECT_LE(std::abs(offCentre.x()), 0.5);
+    EXPECT_LE(std::abs(offCentre.y()), 0.5);
+}
+
+TEST(AboutBox, PictureShowsOverTheSecondLineAndGoesOverTheSurface) {
+    OpenBox o;
+    struct Step {
+        const char* over;
+        QPoint at;
+        bool showing;
+    };
+    const std::vector<Step> steps = {
+        {"the surface", {5, 88}, false},
+        {"Label2", {20, 60}, true},
+        {"Label1", {20, 20}, true},
+        {"Image1 above Label2", {130, 40}, true},
+        {"Label2 where it lies over Image1", {130, 60}, true},
+        {"Image1 below Label2", {130, 82}, true},
+        {"the surface", {300, 88}, false},
+        {"Image1 with no picture", {130, 82}, false},
+        {"Label1 with no picture", {300, 20}, false},
+        {"Label2 again", {310, 52}, true},
+        {"the surface between the lines", {300, 40}, false},
+    };
+    for (const Step& s : steps) {
+        o.move(s.at);
+        EXPECT_EQ(o.showing(), s.showing) << "after a move over " << s.over;
+    }
+}
+
+TEST(AboutBox, PictureIsReadAgainOnEveryMove) {
+    OpenBox o;
+    const QString path = JuntarCaminho(o.dir.path(), "logotavo.jpg");
+    o.move({20, 60});
+    ASSERT_TRUE(o.showing());
+    EXPECT_TRUE(Near(Centre(o.box->picture()), Qt::red));
+    WritePicture(path, Qt::blue);
+    o.move({21, 60});
+    EXPECT_TRUE(Near(Centre(o.box->picture()), Qt::blue));
+    // Gone or broken: no picture, and the box stays.
+    QFile::remove(path);
+    o.move({22, 60});
+    EXPECT_FALSE(o.showing());
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8\xFF not really a picture");
+    broken.close();
+    o.move({23, 60});
+    EXPECT_FALSE(o.showing());
+    EXPECT_TRUE(o.box->isVisible());
+}
+
+TEST(AboutBox, NoPictureFileShowsNothing) {
+    OpenBox o(false);
+    o.move({20, 60});
+    EXPECT_FALSE(o.showing());
+}
+
+TEST(AboutBox, PathJoinsWithoutDoubledSeparators) {
+    EXPECT_EQ(JuntarCaminho("/", "logotavo.jpg"), "/logotavo.jpg");
+    EXPECT_EQ(JuntarCaminho("/home/ana/pintaluz", "logotavo.jpg"), "/home/ana/pintaluz/logotavo.jpg");
+}
+
+TEST(AboutBox, OpensModallyFromTheMenuAndStartsAfreshEachTime) {
+    StartedWindow w;
+    WritePicture(JuntarCaminho(w.folder.path(), "logotavo.jpg"), Qt::green);
+    QAction* about = w->findChild<QAction*>("mnuAbout");
+    bool firstShowed = false, secondEmpty = false;
+    ModalHand hand;
+    hand.then([&](QWidget* m) {
+        auto* box = qobject_cast<AboutBox*>(m);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        QTest::mouseMove(box->windowHandle(), {5, 88});
+        QTest::mouseMove(box->windowHandle(), {20, 60});
+        firstShowed = !box->picture().isNull();
+        box->close();
+    });
+    hand.then([&](QWidget* m) {
+        auto* box = qobject_cast<AboutBox*>(m);
+        ASSERT_NE(box, nullptr);
+        secondEmpty = box->picture().isNull();
+        box->close();
+    });
+    about->trigger();
+    about->trigger();
+    EXPECT_TRUE(hand.allAnswered());
+    ASSERT_EQ(hand.seen().size(), 2u);
+    EXPECT_EQ(hand.seen()[0].objectName, "frmAbout");
+    EXPECT_TRUE(firstShowed);
+    EXPECT_TRUE(secondEmpty);
+    EXPECT_EQ(w->findChild<AboutBox*>(), nullptr) << "closing it discards it";
+}
+
+TEST(AboutBox, TheMainWindowTakesNoInputWhileItIsOpen) {
+    StartedWindow w;
+    bool keysReachedTheBox = true;
+    ModalHand hand;
+    hand.then([&](QWidget* m) {
+        const QString before = w->commandBox().QLineEdit::text();
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::NoModifier);
+        keysReachedTheBox = w->commandBox().QLineEdit::text() != before;
+        m->close();
+    });
+    w->sobre();
+    EXPECT_FALSE(keysReachedTheBox);
+}
+
+}  // namespace
+}  // namespace pintaluz

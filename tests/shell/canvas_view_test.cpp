@@ -1,0 +1,81 @@
+// What the screen shows: the canvas under the arrow, with no trace of the
+// arrow where it stood before, and sharp pixels on a dense screen.
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "engine/commands.h"
+#include "shell_fixture.h"
+
+namespace pintaluz {
+namespace {
+
+using testing::RunUntil;
+using testing::StartedWindow;
+
+// The window as it was last put on the screen, in canvas pixels.
+QImage OnScreen(MainWindow& w) {
+    const QPoint corner = w.canvasView().mapTo(&w, QPoint(0, 0));
+    QImage all = w.screen()->grabWindow(w.winId()).toImage();
+    const qreal dpr = all.devicePixelRatio();
+    all.setDevicePixelRatio(1);
+    return all.copy(QRect(corner * dpr, QSize(614, 408) * dpr));
+}
+
+// Lets the session present its frame and the window paint it.
+void Settle(MainWindow& w) {
+    QSignalSpy presented(&w.session(), &Session::present);
+    w.session().requestFrame();
+    ASSERT_TRUE(RunUntil([&] { return presented.count() > 0; }));
+    QCoreApplication::processEvents();
+}
+
+TEST(CanvasView, TheArrowLeavesNoTraceWhereItWas) {
+    StartedWindow w;
+    Settle(*w);
+    const Engine& e = w->engine();
+    const QPoint oldTip(int(e.state.originX), e.state.originY - 10);
+    ASSERT_EQ(QColor(OnScreen(*w).pixel(oldTip)), QColor(0, 0, 0));
+    // Typing repaints the box, and with it a strip of the canvas, before the
+    // line's frame is presented: the old arrow must still go.
+    QTest::keyClicks(&w->commandBox(), "pular 100,100");
+    QTest::keyClick(&w->commandBox(), Qt::Key_Return);
+    Settle(*w);
+    const QImage shown = OnScreen(*w);
+    EXPECT_EQ(QColor(shown.pixel(oldTip)), QColor(192, 255, 255));
+    EXPECT_EQ(QColor(shown.pixel(oldTip + QPoint(100, -100))), QColor(0, 0, 0));
+    for (int y = oldTip.y(); y < oldTip.y() + 20; ++y)
+        for (int x = oldTip.x() - 10; x <= oldTip.x() + 10; ++x)
+            ASSERT_EQ(QColor(shown.pixel(x, y)), QColor(192, 255, 255)) << x << "," << y;
+}
+
+TEST(CanvasView, OnADenseScreenCanvasPixelsBecomeSharpBlocks) {
+    StartedWindow w;
+    Engine& e = w->engine();
+    Cor(e, 12);
+    Pular(e, -200, -150);
+    GirarFace(e, 75);
+    Frente(e, 100);  // a slanted one-pixel line: every edge pixel shows any blur
+    Invisivel(e);    // the arrow is no part of the canvas
+    // Painted as for a screen with two device pixels per canvas pixel.
+    QImage shown(1228, 816, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    w->canvasView().render(&shown);
+    shown.setDevicePixelRatio(1);
+    const QImage& canvas = w->host().imageCanvas().image();
+    // Every device pixel is exactly the canvas pixel it belongs to.
+    const int x0 = int(e.state.originX) - 205, y0 = int(e.state.originY) + 125;
+    int red = 0;
+    for (int y = y0; y <= y0 + 30; ++y)
+        for (int x = x0; x < x0 + 110; ++x) {
+            red += canvas.pixel(x, y) == qRgb(255, 0, 0);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    ASSERT_EQ(QColor(shown.pixel(2 * x + dx, 2 * y + dy)), QColor(canvas.pixel(x, y))) << x << "," << y;
+        }
+    EXPECT_GT(red, 90) << "the line lies in the part compared";
+}
+
+}  // namespace
+}  // namespace pintaluz
