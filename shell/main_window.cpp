@@ -72,7 +72,14 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     help_->setGeometry(568, 0, 41, 33);
     setTabOrder(box_, help_);
 
-    box_->onKey = [this](std::uint8_t& code) { return session_->keyPress(code); };
+    box_->onKey = [this](std::uint8_t& code) {
+        // Nothing runs before the user has been asked their name.
+        if (!startupDone_) {
+            code = 0;
+            return false;
+        }
+        return session_->keyPress(code);
+    };
     box_->onEscape = [this] { session_->stopFigure(); };
     host_.onRepaint = [this] { session_->requestFrame(); };
     connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.imageCanvas().takeDirty()); });

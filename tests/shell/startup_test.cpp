@@ -18,8 +18,9 @@ struct Started {
     std::unique_ptr<MainWindow> window;
 };
 
-// Starts a window whose boxes `hand` answers; returns once start-up is over.
-std::unique_ptr<Started> StartWith(ModalHand& hand, StartOptions o = {}) {
+// Starts a window; returns once start-up is over. A ModalHand made before
+// answers its boxes.
+std::unique_ptr<Started> StartWith(StartOptions o = {}) {
     auto s = std::make_unique<Started>();
     o.appFolder = s->folder.path();
     s->window = std::make_unique<MainWindow>(o);
@@ -51,7 +52,7 @@ TEST(Startup, NamePromptAndGreeting) {
         ModalHand hand;
         hand.then(c.answer);
         hand.then(ModalHand::accept());
-        auto s = StartWith(hand);
+        auto s = StartWith();
         MainWindow& w = *s->window;
         EXPECT_EQ(fromCp1252(w.engine().state.userName), c.userName);
 
@@ -74,7 +75,7 @@ TEST(Startup, GreetingAfterCancelHasTheBlankBeforeTheStop) {
     ModalHand hand;
     hand.then(ModalHand::reject());
     hand.then(ModalHand::accept());
-    auto s = StartWith(hand);
+    auto s = StartWith();
     ASSERT_EQ(hand.seen().size(), 2u);
     EXPECT_TRUE(hand.seen()[1].text.startsWith("Olá . Este é o Logo, a linguagem da tartaruguinha"));
     EXPECT_TRUE(hand.seen()[1].text.endsWith("Use e abuse da sua criatividade! :)"));
@@ -85,7 +86,7 @@ TEST(Startup, ScriptedNameAndNoGreeting) {
     StartOptions o;
     o.nome = QStringLiteral(" Zé ");
     o.saudacao = false;
-    auto s = StartWith(hand, o);
+    auto s = StartWith(o);
     EXPECT_TRUE(hand.seen().empty());
     EXPECT_EQ(fromCp1252(s->window->engine().state.userName), " Zé ");
     EXPECT_EQ(QApplication::focusWidget(), &s->window->commandBox());
@@ -96,7 +97,7 @@ TEST(Startup, ScriptedNameStillGreets) {
     hand.then(ModalHand::accept());
     StartOptions o;
     o.nome = QStringLiteral("Bia");
-    auto s = StartWith(hand, o);
+    auto s = StartWith(o);
     ASSERT_EQ(hand.seen().size(), 1u);
     EXPECT_EQ(hand.seen()[0].text, Greeting("Bia"));
 }
@@ -106,7 +107,7 @@ TEST(Startup, OriginFromTheRealOuterSize) {
     StartOptions o;
     o.nome = QStringLiteral("Ana");
     o.saudacao = false;
-    auto s = StartWith(hand, o);
+    auto s = StartWith(o);
     MainWindow& w = *s->window;
     const QRect outer = w.frameGeometry();
     const Engine& e = w.engine();
@@ -121,12 +122,32 @@ TEST(Startup, OriginFromTheRealOuterSize) {
     EXPECT_EQ(e.state.hintCount, 0);
 }
 
+TEST(Startup, NothingRunsBeforeTheNameIsAsked) {
+    // Keys that reach the window between its showing and the prompt.
+    QTemporaryDir folder;
+    StartOptions o;
+    o.appFolder = folder.path();
+    MainWindow w(o);
+    w.start();
+    QTest::keyClicks(&w.commandBox(), "pular 5,5");
+    QTest::keyClick(&w.commandBox(), Qt::Key_Return);
+    EXPECT_EQ(w.engine().state.posX, 0);
+    EXPECT_EQ(w.commandBox().QLineEdit::text(), "");
+    ModalHand hand;
+    hand.then(ModalHand::typeName("Ana"));
+    hand.then(ModalHand::accept());
+    ASSERT_TRUE(RunUntil([&] { return w.startupDone(); }));
+    QTest::keyClicks(&w.commandBox(), "pular 5,5");
+    QTest::keyClick(&w.commandBox(), Qt::Key_Return);
+    EXPECT_EQ(w.engine().state.posX, 5);
+}
+
 TEST(Startup, MessagesAddressTheUserByName) {
     ModalHand hand;
     hand.then(ModalHand::typeName("Rita"));
     hand.then(ModalHand::accept());
     hand.then(ModalHand::accept());
-    auto s = StartWith(hand);
+    auto s = StartWith();
     // The missing-parameter message of «F».
     QTest::keyClicks(&s->window->commandBox(), "f");
     QTest::keyClick(&s->window->commandBox(), Qt::Key_Return);
