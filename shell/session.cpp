@@ -15,8 +15,9 @@ namespace pintaluz {
 namespace {
 
 constexpr int kFrameMs = 16;
-// Primitives between two looks at the clock: a few microseconds of work.
-constexpr std::uint64_t kStepsPerCheck = 256;
+// Work between two looks at the clock, and most primitives in it.
+constexpr qint64 kChunkNs = 100000;
+constexpr std::uint64_t kMaxChunk = 4096;
 
 }  // namespace
 
@@ -129,9 +130,17 @@ void Session::runSlice() {
     qint64 budget = sliceNs_;
     if (framePending_) budget = std::min(budget, std::max<qint64>(0, kFrameMs * 1000000LL - sinceFrame_.nsecsElapsed()));
     Figure& f = engine_.figure;
+    qint64 at = 0;
     do {
-        f.run(engine_, kStepsPerCheck);
-    } while (f.running() && t.nsecsElapsed() < budget);
+        f.run(engine_, chunk_);
+        // Primitives differ a thousandfold in cost (a huge turn loops over
+        // whole turns): keep a chunk between the clock's looks near a tenth
+        // of a millisecond, down to a single primitive.
+        const qint64 now = t.nsecsElapsed(), took = now - at;
+        at = now;
+        if (took > kChunkNs * 2 && chunk_ > 1) chunk_ /= 2;
+        else if (took < kChunkNs / 2 && chunk_ < kMaxChunk) chunk_ *= 2;
+    } while (f.running() && at < budget);
     if (meter_) meter_->sliceTook(t.nsecsElapsed());
     if (f.running()) {
         if (framePending_ && sinceFrame_.nsecsElapsed() >= kFrameMs * 1000000LL) presentFrame();

@@ -56,6 +56,7 @@ private:
     QTimer frameTimer_;
     QElapsedTimer sinceFrame_;
     qint64 sliceNs_ = 7000000;
+    std::uint64_t chunk_ = 64;  // primitives between two looks at the clock
     bool framePending_ = false;
     std::string typedMeanwhile_;  // Windows-1252, typed while a figure ran
 

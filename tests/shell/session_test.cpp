@@ -70,80 +70,95 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     return ::testing::AssertionSuccess();
 }
 
+// Esc while a figure runs, with cheap primitives (the tree) and with costly
+// ones (each turn of «ESPIRA 2E9» loops over millions of whole turns).
 TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
-    StartedWindow w;
-    Session& session = w->session();
-    session.setSliceMs(1);
-    CommandBoxEdit& box = w->commandBox();
-
-    // The same start, to be stepped by hand.
-    CountingHost refHost;
-    Engine ref(refHost);
-    ref.state = session.engine().state;
-    ref.turtle = session.engine().turtle;
-    ASSERT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
-
-    std::uint64_t moves = 0;
-    const auto present = w->host().onRepaint;
-    w->host().onRepaint = [&] {
-        ++moves;
-        present();
+    struct Case {
+        QString typed;
+        std::string line;
+        std::uint64_t movesBeforeEsc, movesInAll;
     };
+    const Case cases[] = {
+        {QStringLiteral("arvore 20"), "ARVORE 20", 20000, 4u * ((1u << 20) - 1)},
+        {QStringLiteral("espira 2e9"), "ESPIRA 2E9", 2, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StartedWindow w;
+        Session& session = w->session();
+        session.setSliceMs(1);
+        CommandBoxEdit& box = w->commandBox();
 
-    QTest::keyClicks(&box, QStringLiteral("arvore 20"));
-    QTest::keyClick(&box, Qt::Key_Return);
-    ASSERT_TRUE(session.figureRunning());
-    // Some slices, and the window answering between them.
-    ASSERT_TRUE(RunUntil([&] { return moves >= 20000; }));
-    ASSERT_TRUE(session.figureRunning());
+        // The same start, to be stepped by hand.
+        CountingHost refHost;
+        Engine ref(refHost);
+        ref.state = session.engine().state;
+        ref.turtle = session.engine().turtle;
+        ASSERT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
 
-    // No new line while the figure runs: Enter does nothing, the characters wait.
-    QTest::keyClicks(&box, QStringLiteral("f 5"));
-    QTest::keyClick(&box, Qt::Key_Return);
-    EXPECT_TRUE(session.figureRunning());
+        std::uint64_t moves = 0;
+        const auto present = w->host().onRepaint;
+        w->host().onRepaint = [&] {
+            ++moves;
+            present();
+        };
 
-    QTest::keyClick(&box, Qt::Key_Escape);
-    ASSERT_FALSE(session.figureRunning());
-    EXPECT_LT(moves, 4u * ((1u << 20) - 1));
-    EXPECT_EQ(box.text(), "F 5") << "what was typed meanwhile is in the emptied box";
+        QTest::keyClicks(&box, c.typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        ASSERT_TRUE(session.figureRunning());
+        // Some slices, and the window answering between them.
+        ASSERT_TRUE(RunUntil([&] { return moves >= c.movesBeforeEsc; }));
+        ASSERT_TRUE(session.figureRunning());
 
-    // The reference stepped to the same move, then over the turns that may
-    // follow it: one of those places is where Esc left the window.
-    ExecutarLinha(ref, "ARVORE 20");
-    while (refHost.moves < moves) ASSERT_TRUE(ref.figure.step(ref));
-    bool matched = sameTurtle(session.engine(), ref);
-    while (!matched) {
-        const std::uint64_t before = refHost.moves;
-        ASSERT_TRUE(ref.figure.step(ref));
-        if (refHost.moves != before) break;
-        matched = sameTurtle(session.engine(), ref);
+        // No new line while the figure runs: Enter does nothing, the characters wait.
+        QTest::keyClicks(&box, QStringLiteral("f 5"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_TRUE(session.figureRunning());
+
+        QTest::keyClick(&box, Qt::Key_Escape);
+        ASSERT_FALSE(session.figureRunning());
+        EXPECT_LT(moves, c.movesInAll);
+        EXPECT_EQ(box.text(), "F 5") << "what was typed meanwhile is in the emptied box";
+
+        // The reference stepped to the same move, then over the turns that may
+        // follow it: one of those places is where Esc left the window.
+        ExecutarLinha(ref, c.line);
+        while (refHost.moves < moves) ASSERT_TRUE(ref.figure.step(ref));
+        bool matched = sameTurtle(session.engine(), ref);
+        while (!matched) {
+            const std::uint64_t before = refHost.moves;
+            ASSERT_TRUE(ref.figure.step(ref));
+            if (refHost.moves != before) break;
+            matched = sameTurtle(session.engine(), ref);
+        }
+        EXPECT_TRUE(matched) << sameTurtle(session.engine(), ref).message();
+        EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
+
+        // Esc with nothing running does nothing; the next line runs as usual.
+        QTest::keyClick(&box, Qt::Key_Escape);
+        EXPECT_EQ(box.text(), "F 5");
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_FALSE(session.figureRunning());
+        EXPECT_EQ(box.text(), "");
+        ref.figure.stop();
+        Frente(ref, 5);
+        EXPECT_TRUE(sameTurtle(session.engine(), ref));
+        EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
+
+        // And a figure after it runs to its end.
+        QTest::keyClicks(&box, QStringLiteral("circuloe 40"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        ASSERT_TRUE(RunUntil([&] { return !session.figureRunning(); }));
+        ExecutarLinha(ref, "CIRCULOE 40");
+        ConcluirFigura(ref);
+        EXPECT_TRUE(sameTurtle(session.engine(), ref));
+        EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
     }
-    EXPECT_TRUE(matched) << sameTurtle(session.engine(), ref).message();
-    EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
-
-    // Esc with nothing running does nothing; the next line runs as usual.
-    QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_EQ(box.text(), "F 5");
-    QTest::keyClick(&box, Qt::Key_Return);
-    EXPECT_FALSE(session.figureRunning());
-    EXPECT_EQ(box.text(), "");
-    ref.figure.stop();
-    Frente(ref, 5);
-    EXPECT_TRUE(sameTurtle(session.engine(), ref));
-    EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
-
-    // And a figure after it runs to its end.
-    QTest::keyClicks(&box, QStringLiteral("circuloe 40"));
-    QTest::keyClick(&box, Qt::Key_Return);
-    ASSERT_TRUE(RunUntil([&] { return !session.figureRunning(); }));
-    ExecutarLinha(ref, "CIRCULOE 40");
-    ConcluirFigura(ref);
-    EXPECT_TRUE(sameTurtle(session.engine(), ref));
-    EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
 }
 
-// A long figure resumed every 256 primitives against the same figure run in
-// one go, over the figures' different loops and the pen's modes and widths.
+// A long figure resumed after every look at the clock against the same
+// figure run in one go, over the figures' different loops and the pen's
+// modes and widths.
 TEST(SessionSlices, SameStateAndPixelsAsInOneGo) {
     struct Case {
         std::vector<std::string> before;
