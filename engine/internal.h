@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the engine's own files.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/arithmetic.h"
@@ -39,7 +41,20 @@ struct SinCos {
 };
 // cos and sin of DirecaoParaRadianos(g). A figure keeps coming back to a few
 // headings, so they are remembered: the same values, without the work.
-SinCos direcaoSinCos(float g);
+struct SinCosEntry {
+    std::uint64_t key;  // the heading's bits with bit 32 set; 0 is empty
+    double c, s;
+};
+inline thread_local SinCosEntry sinCosCache[64];
+SinCos direcaoSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key);
+inline SinCos direcaoSinCos(float g) {
+    const auto bits = std::bit_cast<std::uint32_t>(g);
+    const std::uint64_t key = bits | (std::uint64_t(1) << 32);
+    SinCosEntry& en = sinCosCache[(bits * 2654435769u) >> 26];
+    if (en.key != key) [[unlikely]]
+        return direcaoSinCosMiss(g, en, key);
+    return SinCos{en.c, en.s};
+}
 
 // Moves the arrow, in place, as Pular does; false, with the arrow untouched,
 // when a coordinate would leave the single range.

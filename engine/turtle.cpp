@@ -34,20 +34,10 @@ bool finite(const Sprite& s) {
     return true;
 }
 
-SinCos direcaoSinCos(float g) {
-    struct Entry {
-        std::uint64_t key;  // the heading's bits with bit 32 set; 0 is empty
-        double c, s;
-    };
-    thread_local Entry cache[64];
-    const auto bits = std::bit_cast<std::uint32_t>(g);
-    const std::uint64_t key = bits | (std::uint64_t(1) << 32);
-    Entry& en = cache[(bits * 2654435769u) >> 26];
-    if (en.key != key) {
-        const double r = DirecaoParaRadianos(g);
-        en = Entry{key, std::cos(r), std::sin(r)};
-    }
-    return SinCos{en.c, en.s};
+SinCos direcaoSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key) {
+    const double r = DirecaoParaRadianos(g);
+    entry = SinCosEntry{key, std::cos(r), std::sin(r)};
+    return SinCos{entry.c, entry.s};
 }
 
 }  // namespace detail
