@@ -85,19 +85,23 @@ def motor(bindir, runs):
 def lote(bindir, runs, tmp):
     exe = os.path.join(bindir, "pintaluz-lote")
     ref = os.path.join(bindir, "pintaluz-referencia")
-    print("| Árvore | pintaluz-lote (s) | referência (s) | lote ÷ referência |")
+    # CPU seconds of each whole process: on a shared machine waiting for a
+    # processor is not the program's cost. The minimum is the run the others
+    # disturbed least.
+    print("| Árvore | pintaluz-lote (s de CPU, mediana / mínimo) | referência (idem) | lote ÷ referência (mediana par a par / mínimos) |")
     print("|---|---|---|---|")
     for depth in (16, 18, 20):
         path = script(tmp, f"ARVORE {depth}")
         a, b, ratios = [], [], []
         run_process([exe, path])  # warm-up
         for _ in range(runs):
-            wa = run_process([exe, path])[0]
-            wb = run_process([ref, "arvore", str(depth)])[0]
-            a.append(wa)
-            b.append(wb)
-            ratios.append(wa / wb)
-        print(f"| {depth} | {median(a):.3f} | {median(b):.3f} | {median(ratios):.2f} |")
+            ca = run_process([exe, path])[1]
+            cb = run_process([ref, "arvore", str(depth)])[1]
+            a.append(ca)
+            b.append(cb)
+            ratios.append(ca / max(cb, 1e-3))
+        print(f"| {depth} | {median(a):.3f} / {min(a):.3f} | {median(b):.3f} / {min(b):.3f} | "
+              f"{median(ratios):.2f} / {min(a) / max(min(b), 1e-3):.2f} |")
     peaks = {}
     for depth in (12, 20):
         path = script(tmp, f"ARVORE {depth}")
