@@ -200,9 +200,9 @@ def janela(bindir, runs, tmp, lote_seconds=None):
             detail = next(d for name, _, d in ev if name == "fim")
             longest.append(int(detail.split("maior_us=")[1]) / 1000)
 
-        # Esc while ARVORE 22 runs, as a key event from outside.
+        # Esc half a second into ARVORE 22, as a key event from outside.
         path = script(tmp, "ARVORE 22")
-        esc = []
+        esc, fps_long = [], []
         for _ in range(runs):
             w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--executar", path] + folder, env)
             ev = w.wait(lambda ev: first(ev, "enter"))
@@ -213,6 +213,9 @@ def janela(bindir, runs, tmp, lote_seconds=None):
             subprocess.run(["xdotool", "key", "--window", wid, "Escape"], env=env, check=True, capture_output=True)
             ev = w.wait(lambda ev: first(ev, "parada"))
             esc.append((first(ev, "parada") - sent) / 1e6)
+            enter, stop = first(ev, "enter"), first(ev, "esc")
+            frames = [t for name, t, _ in ev if name == "quadro" and enter < t <= stop]
+            fps_long.append(len(frames) / ((stop - enter) / 1e9))
             w.close()
     finally:
         if server:
@@ -225,7 +228,8 @@ def janela(bindir, runs, tmp, lote_seconds=None):
     if lote_seconds:
         print(f"| pintaluz-lote «ARVORE 18», processo inteiro | {lote_seconds * 1000:.0f} ms | |")
         print(f"| janela ÷ lote | {median(total) / (lote_seconds * 1000):.2f} | ≤ 1,5 |")
-    print(f"| Quadros por segundo durante a figura | {median(fps):.0f} | ≥ 30 |")
+    print(f"| Quadros por segundo durante «ARVORE 18» | {median(fps):.0f} | ≥ 30 |")
+    print(f"| Quadros por segundo durante «ARVORE 22», até o Esc | {median(fps_long):.0f} | ≥ 30 |")
     print(f"| Fatia mais longa | {median(longest):.1f} ms | ≈ 7 ms |")
     print(f"| Esc (xdotool) até a figura parar | {median(esc):.0f} ms | < 100 ms |")
 
