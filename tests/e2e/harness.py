@@ -58,14 +58,17 @@ class Processes:
         return p
 
     def kill_all(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
+        # TERM first, so that Xvfb removes its lock and socket; KILL what stays.
+        for sig, grace in ((signal.SIGTERM, 3), (signal.SIGKILL, 5)):
+            for p in reversed(self.procs):
+                if p.poll() is None:
+                    try:
+                        os.killpg(p.pid, sig)
+                    except ProcessLookupError:
+                        pass
+            for p in reversed(self.procs):
                 try:
-                    os.killpg(p.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                try:
-                    p.wait(timeout=5)
+                    p.wait(timeout=grace)
                 except subprocess.TimeoutExpired:
                     pass
 
