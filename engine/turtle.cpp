@@ -51,11 +51,18 @@ namespace {
 // form, which is the definition.
 constexpr float kSmall = 0x1p125f;
 
+// Sums of sizes, one per coordinate of a line, bound every size from above
+// (a sum of positive terms never rounds below one of them): no comparison per
+// coordinate, and four sums side by side.
 inline bool small(const Sprite& t) {
-    float m = 0;
-    for (const LineShape& l : t)
-        m = std::max({m, std::fabs(l.x1), std::fabs(l.y1), std::fabs(l.x2), std::fabs(l.y2)});
-    return m <= kSmall;  // the coordinates are always finite
+    float a = 0, b = 0, c = 0, d = 0;
+    for (const LineShape& l : t) {
+        a += std::fabs(l.x1);
+        b += std::fabs(l.y1);
+        c += std::fabs(l.x2);
+        d += std::fabs(l.y2);
+    }
+    return a <= kSmall && b <= kSmall && c <= kSmall && d <= kSmall;
 }
 
 // Each line i, 4 down to 0: both end points moved so that the pivot's first
