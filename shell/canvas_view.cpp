@@ -1,6 +1,7 @@
 #include "shell/canvas_view.h"
 
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,11 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     // erases it: a partial paint (the command box's, say) may draw it at a
     // place the next present has not been told about yet.
     shownArrow_ += arrowBounds().intersected(r);
+}
+
+void CanvasView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (onResize) onResize(size());
 }
 
 }  // namespace pintaluz

@@ -3,6 +3,7 @@
 // Only the exposed rectangle is copied; the arrow never enters the image.
 
 #include <QRegion>
+#include <functional>
 #include <QWidget>
 
 #include "engine/turtle_state.h"
@@ -18,8 +19,12 @@ public:
     // arrow's old and new places.
     void presentChanges(PixelRect canvasDirty);
 
+    // Told the new size whenever the view is resized.
+    std::function<void(QSize)> onResize;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QRect arrowBounds() const;

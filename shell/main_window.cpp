@@ -60,6 +60,9 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     session_ = std::make_unique<Session>(host_, *box_);
     view_ = new CanvasView(host_.imageCanvas(), session_->engine().turtle, this);
     setCentralWidget(view_);
+    // The drawing surface grows with the window, so a cleared canvas of a
+    // larger window can be drawn on all over.
+    view_->onResize = [this](QSize s) { host_.imageCanvas().growTo(s.width(), s.height()); };
 
     // Controls in the order of the design, which is also the tab order. They
     // keep their places and sizes when the window is resized; the box reaches

@@ -31,10 +31,15 @@ public:
     void setPicture(const QImage& picture);
 
     const QImage& image() const { return image_; }
+    // Enlarges the image (never shrinks it): what is drawn stays, the new
+    // area shows the background colour.
+    void growTo(int width, int height);
     // The pixels changed since the last call, in canvas pixels.
     PixelRect takeDirty();
 
 private:
+    void syncView();
+
     QImage image_;
     QImage picture_;
     Rgb background_;
