@@ -164,6 +164,27 @@ std::uint64_t Figure::run(Engine& e, std::uint64_t budget) {
     return n;
 }
 
+namespace {
+
+// The last levels of a tree hold nearly all of its primitives: 15 in 16 lie
+// in subtrees of four levels, 105 primitives each.
+constexpr std::int32_t kStraightLevels = 4;
+constexpr std::uint64_t treePrimitives(std::int32_t level) { return 7 * ((std::uint64_t(1) << level) - 1); }
+
+void treeStraight(Engine& e, std::int32_t level) {
+    Esquerda(e, 45);
+    Frente(e, 10);
+    if (level > 1) treeStraight(e, level - 1);
+    Voltar(e, 10);
+    Direita(e, 90);
+    Frente(e, 10);
+    if (level > 1) treeStraight(e, level - 1);
+    Voltar(e, 10);
+    Esquerda(e, 45);
+}
+
+}  // namespace
+
 // The tree's own loop: the most primitives of any figure by far, so no
 // dispatch on the kind, and the moves and turns of one level as a table.
 std::uint64_t Figure::runTree(Engine& e, std::uint64_t budget) {
@@ -183,7 +204,16 @@ std::uint64_t Figure::runTree(Engine& e, std::uint64_t budget) {
         }
         const std::uint8_t at = frames_.back()++;
         if (at == 2 || at == 6) {
-            if (std::int32_t(depth_) - std::int32_t(frames_.size()) > 0) frames_.push_back(0);
+            const std::int32_t level = std::int32_t(depth_) - std::int32_t(frames_.size());
+            if (level <= 0) continue;
+            // A small subtree that fits the budget runs straight through, as
+            // the recursion is written; otherwise it gets a frame of its own.
+            if (level <= kStraightLevels && budget - n >= treePrimitives(level)) {
+                treeStraight(e, level);
+                n += treePrimitives(level);
+            } else {
+                frames_.push_back(0);
+            }
             continue;
         }
         if (at > 8) {
