@@ -191,7 +191,8 @@ def read_bmp(path):
 
 def diff(actual, expected, masks=()):
     """Pixels that differ outside the masked rectangles (x0, y0, x1, y1)."""
-    assert (actual.w, actual.h) == (expected.w, expected.h)
+    if (actual.w, actual.h) != (expected.w, expected.h):
+        raise Failure("tamanhos diferentes: %dx%d e %dx%d esperados" % (actual.w, actual.h, expected.w, expected.h))
     bad = []
     a, e, w = actual.data, expected.data, actual.w
     for y in range(actual.h):

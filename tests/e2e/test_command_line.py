@@ -1,6 +1,7 @@
 """Lines typed key by key into the real window draw exactly what
 pintaluz-lote draws for the same lines, and the box is empty after each."""
 
+import os
 import sys
 
 import harness
@@ -60,6 +61,15 @@ def test(ctx):
     if state["message"] is not None:
         raise harness.Failure("o lote mostrou uma mensagem em «INV»: %r" % state["message"])
     win.expect_canvas(picture, name="fim")
+
+    # An accented key is upper-cased within Windows-1252 and reaches the file
+    # system as UTF-8; the file holds the whole canvas, under the box too.
+    win.send_line("salvar\\caça")
+    saved = os.path.join(ctx.workdir, "CAÇA.bmp")
+    harness.wait_for("o arquivo " + saved, lambda: os.path.exists(saved), 10)
+    bad = harness.diff(harness.read_bmp(saved), picture)
+    if bad:
+        raise harness.Failure("CAÇA.bmp difere do lote em %d pixels (o primeiro em %s)" % (len(bad), bad[0]))
 
 
 if __name__ == "__main__":
