@@ -1,9 +1,14 @@
 #include "platform/qt/picture_files.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#else
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#endif
 
 #include <QBuffer>
 #include <QByteArray>
@@ -53,6 +58,19 @@ Canvas::Result saveFailed(const std::string& path, const char* reason) {
 }
 
 constexpr const char* kBadName = "o nome tem caracteres que não podem ser usados.";
+constexpr const char* kTooLong = "o nome é comprido demais.";
+
+#ifndef _WIN32
+long nameMax(const QString& dir) {
+    const long n = ::pathconf(QFile::encodeName(dir).constData(), _PC_NAME_MAX);
+    return n > 0 ? n : 255;
+}
+qint64 nameLength(const QString& name) { return QFile::encodeName(name).size(); }
+#else
+// Qt cannot ask; NTFS, FAT32 and exFAT all take 255 UTF-16 units.
+long nameMax(const QString&) { return 255; }
+qint64 nameLength(const QString& name) { return name.size(); }
+#endif
 
 // --- BMP header -------------------------------------------------------------
 
@@ -202,33 +220,9 @@ Verdict checkRle(const QByteArray& data, const Layout& l) {
 
 // --- Reading the file -------------------------------------------------------
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
+constexpr const char* kNotRegular = "não é um arquivo comum.";  // a FIFO or a device would block or never end
 
-private:
-    int fd_;
-};
-
-// Reads `count` bytes from offset 0; fewer when the file is shorter (or shrank).
-QByteArray readPrefix(int fd, std::int64_t count) {
-    QByteArray out(qsizetype(count), Qt::Uninitialized);
-    std::int64_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::pread(fd, out.data() + got, std::size_t(count - got), off_t(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += n;
-    }
-    out.truncate(qsizetype(got));
-    return out;
-}
+#ifndef _WIN32
 
 const char* statFailure(int err) {
     if (err == ENOENT || err == ENOTDIR || err == ELOOP) return "o arquivo não existe.";
@@ -240,33 +234,112 @@ const char* statFailure(int err) {
 const char* typeFailure(mode_t mode) {
     if (S_ISREG(mode)) return nullptr;
     if (S_ISDIR(mode)) return "esse nome é de uma pasta, não de um arquivo.";
-    return "não é um arquivo comum.";  // a FIFO or a device would block or never end
+    return kNotRegular;
 }
+
+class PictureFile {
+public:
+    PictureFile() = default;
+    ~PictureFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    // Null once open on a regular file, else why not.
+    const char* open(const QString& file) {
+        const QByteArray native = QFile::encodeName(file);
+        struct stat st {};
+        if (::stat(native.constData(), &st) != 0) return statFailure(errno);
+        if (const char* why = typeFailure(st.st_mode)) return why;
+        // Opened without blocking and checked again: what lies at the path may
+        // have changed since, and opening a FIFO would wait for a writer forever.
+        fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) return statFailure(errno);
+        if (::fstat(fd_, &st) != 0) return statFailure(errno);
+        if (const char* why = typeFailure(st.st_mode)) return why;
+        size_ = st.st_size;
+        return nullptr;
+    }
+    std::int64_t size() const { return size_; }
+
+    // Reads `count` bytes from offset 0; fewer when the file is shorter (or shrank).
+    QByteArray readPrefix(std::int64_t count) {
+        QByteArray out(qsizetype(count), Qt::Uninitialized);
+        std::int64_t got = 0;
+        while (got < count) {
+            const ssize_t n = ::pread(fd_, out.data() + got, std::size_t(count - got), off_t(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        out.truncate(qsizetype(got));
+        return out;
+    }
+
+private:
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+};
+
+#else
+
+// CON, NUL, COM1 and the like name a device in every folder, whatever the
+// extension; reading the console would wait for input forever.
+bool isDeviceName(const QString& fileName) {
+    static const QStringList devices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    QString base = fileName.section(QLatin1Char('.'), 0, 0);
+    while (base.endsWith(QLatin1Char(' '))) base.chop(1);
+    base = base.toUpper();
+    if (devices.contains(base)) return true;
+    if (base.size() != 4 || !(base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))))
+        return false;
+    const QChar n = base.at(3);
+    return (n >= u'0' && n <= u'9') || n == u'\u00B9' || n == u'\u00B2' || n == u'\u00B3';
+}
+
+// Windows has no FIFOs at ordinary paths, only the device names above.
+class PictureFile {
+public:
+    const char* open(const QString& file) {
+        const QFileInfo fi(file);
+        if (!fi.exists())
+            return nameLength(fi.fileName()) > nameMax(fi.absolutePath()) ? kTooLong : "o arquivo não existe.";
+        if (fi.isDir()) return "esse nome é de uma pasta, não de um arquivo.";
+        if (!fi.isFile() || isDeviceName(fi.fileName())) return kNotRegular;
+        f_.setFileName(file);
+        if (!f_.open(QIODevice::ReadOnly)) return "houve um erro ao ler o arquivo.";
+        return nullptr;
+    }
+    std::int64_t size() const { return f_.size(); }
+
+    QByteArray readPrefix(std::int64_t count) {
+        if (!f_.seek(0)) return {};
+        return f_.read(count);
+    }
+
+private:
+    QFile f_;
+};
+
+#endif
 
 }  // namespace
 
 Canvas::Result readBmp(const std::string& path, QImage& out) {
     const QString file = QString::fromStdString(path);
     if (hasControl(file) || path.find('\0') != std::string::npos) return openFailed(path, kBadName);
-    const QByteArray native = QFile::encodeName(file);
 
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0) return openFailed(path, statFailure(errno));
-    if (const char* why = typeFailure(st.st_mode)) return openFailed(path, why);
-    // Opened without blocking and checked again: what lies at the path may
-    // have changed since, and opening a FIFO would wait for a writer forever.
-    const Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return openFailed(path, statFailure(errno));
-    if (::fstat(fd.get(), &st) != 0) return openFailed(path, statFailure(errno));
-    if (const char* why = typeFailure(st.st_mode)) return openFailed(path, why);
-    const std::int64_t size = st.st_size;
+    PictureFile f;
+    if (const char* why = f.open(file)) return openFailed(path, why);
+    const std::int64_t size = f.size();
     if (size == 0) return openFailed(path, "o arquivo está vazio.");
 
     Layout layout;
-    Verdict v = parseHeader(readPrefix(fd.get(), size < kLongestHeader ? size : kLongestHeader), size, layout);
+    Verdict v = parseHeader(f.readPrefix(size < kLongestHeader ? size : kLongestHeader), size, layout);
     if (v != Verdict::Ok) return openFailed(path, reasonFor(v));
     // The decoder sees only these bytes, read once: the file cannot shrink under it.
-    QByteArray data = readPrefix(fd.get(), layout.readBytes);
+    QByteArray data = f.readPrefix(layout.readBytes);
     if (data.size() != layout.readBytes) return openFailed(path, reasonFor(Verdict::Damaged));
     if (layout.compression == kRle8 || layout.compression == kRle4) {
         v = checkRle(data, layout);
@@ -307,15 +380,18 @@ namespace {
 // QSaveFile's temporary file is the final name plus ".XXXXXX".
 constexpr qint64 kSaveFileSuffix = 7;
 
-long nameMax(const QByteArray& dir) {
-    const long n = ::pathconf(dir.constData(), _PC_NAME_MAX);
-    return n > 0 ? n : 255;
-}
+constexpr const char* kNoFolder = "a pasta não existe.";
+constexpr const char* kFolderLocked = "não há permissão para gravar nessa pasta.";
+constexpr const char* kFileLocked = "o arquivo já existe e está protegido contra gravação.";
+constexpr const char* kNameRefused = "o sistema de arquivos não aceita esse nome.";
+constexpr const char* kWriteFailed = "houve um erro ao gravar o arquivo.";
+
+enum class Stage { Open, Write };
 
 struct Target {
     QString file;     // where the bytes go: a symbolic link is followed
     QString dir;
-    qint64 nameBytes = 0;
+    qint64 nameLength = 0;  // as the system counts: bytes, UTF-16 units on Windows
     long nameMax = 255;
 };
 
@@ -325,45 +401,91 @@ Target targetOf(const QString& path) {
     Target t;
     t.file = fi.filePath();
     t.dir = fi.absolutePath();
-    t.nameBytes = QFile::encodeName(fi.fileName()).size();
-    t.nameMax = nameMax(QFile::encodeName(t.dir));
+    t.nameLength = nameLength(fi.fileName());
+    t.nameMax = nameMax(t.dir);
     return t;
 }
 
-// Why the file cannot be written there, as far as can be told beforehand.
-const char* obstacle(const Target& t) {
-    constexpr const char* kTooLong = "o nome é comprido demais.";
+#ifndef _WIN32
+
+const char* folderObstacle(const Target& t) {
     if (QFile::encodeName(t.file).size() >= PATH_MAX) return kTooLong;
     struct stat st {};
     if (::stat(QFile::encodeName(t.dir).constData(), &st) != 0) {
-        if (errno == EACCES) return "não há permissão para gravar nessa pasta.";
-        return errno == ENAMETOOLONG ? kTooLong : "a pasta não existe.";
+        if (errno == EACCES) return kFolderLocked;
+        return errno == ENAMETOOLONG ? kTooLong : kNoFolder;
     }
-    if (!S_ISDIR(st.st_mode)) return "a pasta não existe.";
-    const QFileInfo file(t.file);
-    if (file.isDir()) return "já existe uma pasta com esse nome.";
-    // Renaming over a FIFO or a device would replace it, not write to it.
-    if (file.exists() && !file.isFile()) return "já existe com esse nome algo que não é um arquivo comum.";
-    if (t.nameBytes > t.nameMax) return kTooLong;
+    return S_ISDIR(st.st_mode) ? nullptr : kNoFolder;
+}
+
+bool isSpecial(const QFileInfo& file) { return file.exists() && !file.isFile(); }
+
+const char* permissionObstacle(const Target& t, const QFileInfo& file) {
     if (::access(QFile::encodeName(t.dir).constData(), W_OK | X_OK) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))
-        return "não há permissão para gravar nessa pasta.";
+        return kFolderLocked;
     if (file.exists() && ::access(QFile::encodeName(t.file).constData(), W_OK) != 0 && errno == EACCES)
-        return "o arquivo já existe e está protegido contra gravação.";
+        return kFileLocked;
     return nullptr;
 }
 
-enum class Stage { Open, Write };
+bool diskFull(const Target& t, qint64 bytes) {
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(t.dir).constData(), &fs) == 0 &&
+           std::uint64_t(fs.f_bavail) * fs.f_frsize < std::uint64_t(bytes);
+}
+
+const char* unexplained(const Target&, Stage stage) { return stage == Stage::Open ? kNameRefused : kWriteFailed; }
+
+#else
+
+// The length of the whole path is left to the system: Qt hands it long paths
+// in the form that lifts MAX_PATH.
+const char* folderObstacle(const Target& t) { return QFileInfo(t.dir).isDir() ? nullptr : kNoFolder; }
+
+bool isSpecial(const QFileInfo& file) {
+    return (file.exists() && !file.isFile()) || isDeviceName(file.fileName());
+}
+
+// Only the read-only attribute can be told beforehand: Qt reads no access
+// lists unless asked, and Windows ignores the attribute on a folder.
+const char* permissionObstacle(const Target&, const QFileInfo& file) {
+    return file.exists() && !file.isWritable() ? kFileLocked : nullptr;
+}
+
+bool diskFull(const Target& t, qint64 bytes) {
+    const QStorageInfo fs(t.dir);
+    return fs.isValid() && fs.bytesAvailable() < bytes;
+}
+
+// Qt does not pass the system's reason on. QSaveFile's temporary may be the
+// name that was too long; a temporary file of a short name in the same folder
+// tells a name refused from a folder that takes none.
+const char* unexplained(const Target& t, Stage stage) {
+    if (t.nameLength + kSaveFileSuffix > t.nameMax) return kTooLong;
+    if (stage == Stage::Write) return kWriteFailed;
+    QTemporaryFile probe(t.dir + QStringLiteral("/.pintaluz-XXXXXX.tmp"));
+    return probe.open() ? kNameRefused : kFolderLocked;
+}
+
+#endif
+
+// Why the file cannot be written there, as far as can be told beforehand.
+const char* obstacle(const Target& t) {
+    if (const char* why = folderObstacle(t)) return why;
+    const QFileInfo file(t.file);
+    if (file.isDir()) return "já existe uma pasta com esse nome.";
+    // Renaming over a FIFO or a device would replace it, not write to it.
+    if (isSpecial(file)) return "já existe com esse nome algo que não é um arquivo comum.";
+    if (t.nameLength > t.nameMax) return kTooLong;
+    return permissionObstacle(t, file);
+}
 
 // After a failure, with any temporary file already gone.
 const char* diagnose(const Target& t, Stage stage, qint64 bytes, bool resourceError) {
     if (const char* why = obstacle(t)) return why;
-    struct statvfs fs {};
-    const bool full = resourceError || (::statvfs(QFile::encodeName(t.dir).constData(), &fs) == 0 &&
-                                        std::uint64_t(fs.f_bavail) * fs.f_frsize < std::uint64_t(bytes));
-    if (full) return "o disco está cheio.";
-    if (stage == Stage::Open) return "o sistema de arquivos não aceita esse nome.";
-    return "houve um erro ao gravar o arquivo.";
+    if (resourceError || diskFull(t, bytes)) return "o disco está cheio.";
+    return unexplained(t, stage);
 }
 
 const char* writeWithSaveFile(const Target& t, const QByteArray& bytes) {
@@ -381,6 +503,7 @@ const char* writeWithSaveFile(const Target& t, const QByteArray& bytes) {
     return diagnose(t, stage, bytes.size(), resource);
 }
 
+#ifndef _WIN32
 // For a name too long to take QSaveFile's suffix: the same write-then-rename
 // through a temporary file of a short name of our own in the same folder.
 const char* writeWithShortTemporary(const Target& t, const QByteArray& bytes) {
@@ -405,6 +528,7 @@ const char* writeWithShortTemporary(const Target& t, const QByteArray& bytes) {
     tmp.remove();
     return diagnose(t, stage, bytes.size(), resource);
 }
+#endif
 
 }  // namespace
 
@@ -426,8 +550,14 @@ Canvas::Result writePicture(const QImage& image, const std::string& path) {
                                                                           : image.convertToFormat(QImage::Format_RGB32);
         if (!writer.write(rgb)) return saveFailed(path, "houve um erro ao gravar o arquivo.");
     }
-    const char* why = target.nameBytes + kSaveFileSuffix > target.nameMax ? writeWithShortTemporary(target, bytes)
-                                                                           : writeWithSaveFile(target, bytes);
+#ifndef _WIN32
+    const char* why = target.nameLength + kSaveFileSuffix > target.nameMax ? writeWithShortTemporary(target, bytes)
+                                                                            : writeWithSaveFile(target, bytes);
+#else
+    // Only QSaveFile renames over a file through Qt; a name too long for its
+    // temporary fails there and is told as too long.
+    const char* why = writeWithSaveFile(target, bytes);
+#endif
     if (why) return saveFailed(path, why);
     return {};
 }
