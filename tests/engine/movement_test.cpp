@@ -13,23 +13,11 @@
 namespace pintaluz {
 namespace {
 
+using testing::expectArrowIs;
 using testing::Fixture;
 namespace ref = testing::ref;
 
 constexpr float kMax = std::numeric_limits<float>::max();
-
-void expectMatches(const Engine& e, const ref::Turtle& t) {
-    EXPECT_SAME_FLOAT(e.state.posX, t.posX);
-    EXPECT_SAME_FLOAT(e.state.posY, t.posY);
-    EXPECT_SAME_FLOAT(e.state.heading, t.heading);
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE("turtle line " + std::to_string(i));
-        EXPECT_SAME_FLOAT(e.turtle[i].x1, t.line[i].x1);
-        EXPECT_SAME_FLOAT(e.turtle[i].y1, t.line[i].y1);
-        EXPECT_SAME_FLOAT(e.turtle[i].x2, t.line[i].x2);
-        EXPECT_SAME_FLOAT(e.turtle[i].y2, t.line[i].y2);
-    }
-}
 
 void expectLine(const testing::DrawnLine& l, float x1, float y1, float x2, float y2) {
     EXPECT_SAME_FLOAT(l.x1, x1);
@@ -169,7 +157,7 @@ void runTurn(const TurnCase& c) {
     (c.left ? Esquerda : Direita)(f.e, c.g);
     ref::turn(t, c.g, c.left ? -1 : 1);
     EXPECT_SAME_FLOAT(f.e.state.heading, c.heading);
-    expectMatches(f.e, t);
+    expectArrowIs(f.e, t);
     EXPECT_TRUE(f.host.recorder().lines.empty()) << "turns never draw";
 }
 
@@ -199,7 +187,7 @@ TEST(Turns, LongLoopsInSinglePrecisionMatchTheModel) {
         ref::girarFace(t, c.start);
         (c.left ? Esquerda : Direita)(f.e, c.g);
         ref::turn(t, c.g, c.left ? -1 : 1);
-        expectMatches(f.e, t);
+        expectArrowIs(f.e, t);
     }
     // 2^33 is 152 past a whole turn, but the loops end on 0.
     Fixture f;
@@ -258,7 +246,7 @@ TEST(Mover, TurnsTowardsThePointAndDrawsToIt) {
         ref::pular(t, c.fromX, c.fromY);
         Mover(f.e, c.x, c.y);
         const auto seg = ref::mover(t, c.x, c.y);
-        expectMatches(f.e, t);
+        expectArrowIs(f.e, t);
         EXPECT_NEAR(f.e.state.heading, c.heading, 1e-4);
         ASSERT_EQ(f.host.recorder().lines.size(), 1u);
         ASSERT_TRUE(seg);
@@ -400,7 +388,7 @@ TEST(Movement, RandomSequencesMatchTheModel) {
             }
             }
             SCOPED_TRACE("sequence " + std::to_string(sequence) + " step " + std::to_string(step) + ": " + what);
-            expectMatches(f.e, t);
+            expectArrowIs(f.e, t);
             const auto& lines = f.host.recorder().lines;
             ASSERT_EQ(lines.size(), drawn + (seg ? 1 : 0));
             if (seg) expectLine(lines.back(), seg->x1, seg->y1, seg->x2, seg->y2);

@@ -1,12 +1,9 @@
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -20,9 +17,14 @@
 #include "platform/cp1252.h"
 #include "platform/headless/headless_host.h"
 #include "platform/qt/picture_files.h"
+#include "tests/support/files.h"
 
 namespace pintaluz {
 namespace {
+
+using testing::FileSizeLimit;
+using testing::listing;
+using testing::readAll;
 
 const QString kFixtures = QStringLiteral(PINTALUZ_BMP_FIXTURES);
 constexpr Rgb kDesign = HeadlessHost::kDesignBackground;
@@ -52,20 +54,6 @@ public:
     std::optional<HeadlessHost> host;
     std::optional<Engine> e;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList listing(const QString& dir) {
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 QImage filled(Rgb c) {
     QImage img(HeadlessHost::kCanvasWidth, HeadlessHost::kCanvasHeight, QImage::Format_RGB32);
@@ -217,25 +205,6 @@ TEST(Picture, FundoKeepsItLimparAndLimparSemRemoveIt) {
 }
 
 // --- Failures ---------------------------------------------------------------------
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
 
 std::string saveMessage(const Classroom& room, const std::string& file, const char* reason) {
     return "Não foi possível salvar o desenho em \"" + room.root.path().toStdString() + "/" + file + "\": " + reason;

@@ -14,6 +14,8 @@
 #include "engine/turtle_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/qt/image_canvas.h"
+#include "tests/engine/reference_turtle.h"
+#include "tests/support/pixels.h"
 
 namespace pintaluz::testing {
 
@@ -105,22 +107,21 @@ inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
     EXPECT_EQ(::pintaluz::testing::bits(a), ::pintaluz::testing::bits(b))                             \
         << #a " = " << ::testing::PrintToString(a) << ", " #b " = " << ::testing::PrintToString(b)
 
-inline ::testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
-    long differing = 0;
-    int fx = -1, fy = -1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xffffffu) != (b.pixel(x, y) & 0xffffffu)) {
-                if (!differing) {
-                    fx = x;
-                    fy = y;
-                }
-                ++differing;
-            }
-    if (!differing) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx << ", " << fy
-                                         << ")";
+// The position, the heading, the origin and every end point of the arrow
+// against the reference model, bit for bit.
+inline void expectArrowIs(const Engine& e, const ref::Turtle& t) {
+    EXPECT_SAME_FLOAT(e.state.posX, t.posX);
+    EXPECT_SAME_FLOAT(e.state.posY, t.posY);
+    EXPECT_SAME_FLOAT(e.state.heading, t.heading);
+    EXPECT_SAME_FLOAT(e.state.originX, t.originX);
+    EXPECT_EQ(e.state.originY, t.originY);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE("turtle line " + std::to_string(i));
+        EXPECT_SAME_FLOAT(e.turtle[i].x1, t.line[i].x1);
+        EXPECT_SAME_FLOAT(e.turtle[i].y1, t.line[i].y1);
+        EXPECT_SAME_FLOAT(e.turtle[i].x2, t.line[i].x2);
+        EXPECT_SAME_FLOAT(e.turtle[i].y2, t.line[i].y2);
+    }
 }
 
 // Two engines in the same state: every field, every end point of the arrow,

@@ -11,25 +11,11 @@
 namespace pintaluz {
 namespace {
 
+using testing::expectArrowIs;
 using testing::Fixture;
 namespace ref = testing::ref;
 
 constexpr float kMax = std::numeric_limits<float>::max();
-
-void expectArrowIs(const Engine& e, const ref::Turtle& t) {
-    EXPECT_SAME_FLOAT(e.state.posX, t.posX);
-    EXPECT_SAME_FLOAT(e.state.posY, t.posY);
-    EXPECT_SAME_FLOAT(e.state.heading, t.heading);
-    EXPECT_SAME_FLOAT(e.state.originX, t.originX);
-    EXPECT_EQ(e.state.originY, t.originY);
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE("turtle line " + std::to_string(i));
-        EXPECT_SAME_FLOAT(e.turtle[i].x1, t.line[i].x1);
-        EXPECT_SAME_FLOAT(e.turtle[i].y1, t.line[i].y1);
-        EXPECT_SAME_FLOAT(e.turtle[i].x2, t.line[i].x2);
-        EXPECT_SAME_FLOAT(e.turtle[i].y2, t.line[i].y2);
-    }
-}
 
 TEST(Startup, ArrowAtTheOriginPointingUp) {
     HeadlessHost host(614, 408, "/tmp");

@@ -13,6 +13,7 @@
 #include "engine/commands.h"
 #include "interpreter/dispatcher.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/pixels.h"
 
 namespace pintaluz::testing {
 
@@ -35,24 +36,6 @@ struct Session {
     HeadlessHost host;
     Engine e;
 };
-
-inline ::testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
-    long differing = 0;
-    int fx = -1, fy = -1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xffffffu) != (b.pixel(x, y) & 0xffffffu)) {
-                if (!differing) {
-                    fx = x;
-                    fy = y;
-                }
-                ++differing;
-            }
-    if (!differing) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx << ", " << fy
-                                         << ")";
-}
 
 // The whole observable state: every field, the arrow, the canvas and the
 // messages shown.

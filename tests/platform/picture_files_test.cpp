@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -23,9 +20,14 @@
 
 #include "platform/qt/image_canvas.h"
 #include "platform/qt/picture_files.h"
+#include "tests/support/files.h"
 
 namespace pintaluz {
 namespace {
+
+using testing::FileSizeLimit;
+using testing::listing;
+using testing::readAll;
 
 const std::string kFixtures = PINTALUZ_BMP_FIXTURES;
 std::string fixture(const std::string& name) { return kFixtures + "/" + name; }
@@ -35,25 +37,10 @@ constexpr QRgb K = 0xff000000, W = 0xffffffff, R = 0xffff0000, G = 0xff00ff00, B
 using Pixels = std::vector<std::vector<QRgb>>;  // top row first
 const Pixels kPattern = {{R, G, B, K, W}, {W, K, B, G, R}, {Y, C, M, K, W}};
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// Every entry below `dir`, so that a stray temporary file shows.
-QStringList listing(const QString& dir) {
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
 }
 
 ::testing::AssertionResult hasPixels(const QImage& img, const Pixels& want, int tolerance = 0) {
@@ -307,27 +294,6 @@ TEST(PictureWrite, PngByItsExtension) {
 std::string saveMessage(const std::string& path, const char* reason) {
     return "Não foi possível salvar o desenho em \"" + path + "\": " + reason;
 }
-
-// Holds the process to `bytes` per file while alive: a write past it fails
-// as it would on a full disk, half-way through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
 
 TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
     const QImage earlier = patternImage(5, 3);
