@@ -7,19 +7,17 @@
 #include <cstdlib>
 #include <limits>
 
-namespace pintaluz {
+#if defined(__SSE2__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
 
-void PixelRect::unite(const PixelRect& o) {
-    if (o.empty()) return;
-    if (empty()) {
-        *this = o;
-        return;
-    }
-    x0 = std::min(x0, o.x0);
-    y0 = std::min(y0, o.y0);
-    x1 = std::max(x1, o.x1);
-    y1 = std::max(y1, o.y1);
-}
+#if defined(__GNUC__)
+#define PINTALUZ_NOINLINE __attribute__((noinline))
+#else
+#define PINTALUZ_NOINLINE
+#endif
+
+namespace pintaluz {
 
 namespace {
 
@@ -48,6 +46,19 @@ double roundEven(double v) {
     if (!(std::fabs(v) < k)) return v;        // already whole, or not finite
     const double kv = std::copysign(k, v);
     return (v + kv) - kv;
+}
+
+// roundEven straight to an int, in one instruction where there is one. A
+// value far beyond any buffer, or not a number, may come out as INT_MIN.
+inline int roundToInt(float v) {
+#if defined(__SSE2__) || defined(_M_X64)
+    // The conversion rounds as the current mode says: to nearest, halves to
+    // even, like roundEven; out of range it gives INT_MIN.
+    return _mm_cvtss_si32(_mm_set_ss(v));
+#else
+    const double r = roundEven(v);
+    return std::fabs(r) < 1073741824.0 ? static_cast<int>(r) : std::numeric_limits<int>::min();
+#endif
 }
 
 bool allFinite(double a, double b, double c, double d) {
@@ -198,9 +209,10 @@ bool clipToBox(double& xa, double& ya, double& xb, double& yb, double xmin, doub
 }
 
 // The common case, both end points on the buffer: every pixel of the walk is
-// then on it too, and nothing needs clipping.
+// then on it too, and nothing needs clipping. Inlined into drawLine so that
+// the line costs little more than its pixels.
 template <class Op>
-PixelRect walkInside(const PixelView& v, int xa, int ya, int xb, int yb, Op op) {
+inline PixelRect walkInside(const PixelView& v, int xa, int ya, int xb, int yb, Op op) {
     const int dx = xb - xa, dy = yb - ya;
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
@@ -213,17 +225,26 @@ PixelRect walkInside(const PixelView& v, int xa, int ya, int xb, int yb, Op op) 
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const int xl = xMajor ? xb - sx : xb - sx * short1;
     const int yl = xMajor ? yb - sy * short1 : yb - sy;
-    walk(v.bits, static_cast<std::ptrdiff_t>(ya) * v.stride + xa, xMajor ? stepX : stepY,
-         xMajor ? stepY : stepX, -i64{aMaj}, 2 * i64{aMin}, 2 * i64{aMaj}, aMaj, op);
+    // `walk` in 32 bits and branching on the minor step: fewer registers and
+    // instructions for the short lines this path mostly sees.
+    std::uint32_t* p = v.bits + static_cast<std::ptrdiff_t>(ya) * v.stride + xa;
+    const std::ptrdiff_t stepMaj = xMajor ? stepX : stepY, stepMin = xMajor ? stepY : stepX;
+    const int twoMin = 2 * aMin, twoMaj = 2 * aMaj;
+    int err = -aMaj;
+    for (int n = aMaj; n > 0; --n) {
+        op.pixel(*p);
+        p += stepMaj;
+        err += twoMin;
+        if (err >= 0) {
+            err -= twoMaj;
+            p += stepMin;
+        }
+    }
     return PixelRect{std::min(xa, xl), std::min(ya, yl), std::max(xa, xl) + 1, std::max(ya, yl) + 1};
 }
 
 template <class Op>
 PixelRect drawThin(const PixelView& v, double xa, double ya, double xb, double yb, Op op) {
-    if (xa >= 0 && ya >= 0 && xb >= 0 && yb >= 0 && xa < v.width && xb < v.width &&
-        ya < v.height && yb < v.height)
-        return walkInside(v, static_cast<int>(xa), static_cast<int>(ya), static_cast<int>(xb),
-                          static_cast<int>(yb), op);
     const bool exact = std::fabs(xa) <= kExactLimit && std::fabs(ya) <= kExactLimit &&
                        std::fabs(xb) <= kExactLimit && std::fabs(yb) <= kExactLimit;
     if (!exact) {
@@ -363,6 +384,29 @@ PixelRect draw(const PixelView& v, double xa, double ya, double xb, double yb, i
 
 PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2,
                    std::uint32_t rgb, int penWidth, DrawMode mode) {
+    if (penWidth <= 1 && view.bits != nullptr && view.width > 0 && view.height > 0) {
+        const int xa = roundToInt(x1), ya = roundToInt(y1);
+        const int xb = roundToInt(x2), yb = roundToInt(y2);
+        const auto w = static_cast<unsigned>(view.width), h = static_cast<unsigned>(view.height);
+        // Unsigned, so that a negative end point fails the same test.
+        if (static_cast<unsigned>(xa) < w && static_cast<unsigned>(xb) < w &&
+            static_cast<unsigned>(ya) < h && static_cast<unsigned>(yb) < h) {
+            if (xa == xb && ya == yb) return {};
+            if (mode == DrawMode::Copy)
+                return walkInside(view, xa, ya, xb, yb, CopyOp{rgb | 0xff000000u});
+            if (mode == DrawMode::Invert) return walkInside(view, xa, ya, xb, yb, InvertOp{});
+            return {};
+        }
+    }
+    return detail::drawLineGeneral(view, x1, y1, x2, y2, rgb, penWidth, mode);
+}
+
+namespace detail {
+
+// Out of line, so that its frame and clipping stay off the shortcut's way.
+PINTALUZ_NOINLINE PixelRect drawLineGeneral(const PixelView& view, float x1, float y1, float x2,
+                                            float y2, std::uint32_t rgb, int penWidth,
+                                            DrawMode mode) {
     if (mode == DrawMode::Nop || view.bits == nullptr || view.width <= 0 || view.height <= 0)
         return {};
     const double xa = roundEven(x1), ya = roundEven(y1);
@@ -377,5 +421,7 @@ PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2
         return {};
     }
 }
+
+}  // namespace detail
 
 }  // namespace pintaluz

@@ -22,7 +22,18 @@ struct PixelView {
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
-    void unite(const PixelRect& o);
+    // Inline: the canvas unites one rectangle per line it draws.
+    void unite(const PixelRect& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        x0 = o.x0 < x0 ? o.x0 : x0;
+        y0 = o.y0 < y0 ? o.y0 : y0;
+        x1 = o.x1 > x1 ? o.x1 : x1;
+        y1 = o.y1 > y1 ? o.y1 : y1;
+    }
 };
 
 // Draws one line from (x1, y1) to (x2, y2), canvas pixels as floats (any
@@ -41,5 +52,13 @@ struct PixelRect {
 // rectangle. Buffers are taken to be under 2^29 pixels a side.
 PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2,
                    std::uint32_t rgb, int penWidth, DrawMode mode);
+
+namespace detail {
+// drawLine without its shortcut for thin lines wholly on the buffer: the
+// clipped walk for every line. The same pixels and rectangle by contract;
+// open for the tests that hold the two to it.
+PixelRect drawLineGeneral(const PixelView& view, float x1, float y1, float x2, float y2,
+                          std::uint32_t rgb, int penWidth, DrawMode mode);
+}  // namespace detail
 
 }  // namespace pintaluz

@@ -965,5 +965,51 @@ TEST(RasterClip, MatchesTheUnclippedLine) {
     EXPECT_GT(crossing, 1000);
 }
 
+// drawLine takes a shortcut for thin lines with both rounded ends on the
+// buffer; it must agree with the clipped walk everywhere, pixels and
+// rectangle, including where one end rounds just on or just off an edge.
+TEST(RasterShortcut, MatchesTheGeneralPath) {
+    constexpr int kW = 23, kH = 17;
+    std::uint32_t seed = 2718281u;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    // Whole pixels, halves (which round to even) and other fractions, from a
+    // little outside the buffer to a little inside; now and then far away.
+    auto coord = [&](int size) -> float {
+        const int kind = next(16);
+        if (kind == 0) return (next(2) ? 1.0f : -1.0f) * (1e3f + next(1000) * 1e6f);
+        const float whole = float(next(size + 6) - 3);
+        switch (kind % 4) {
+        case 0: return whole + 0.5f;
+        case 1: return whole - 0.5f;
+        case 2: return whole + (next(1000) - 500) / 1001.0f;
+        default: return whole;
+        }
+    };
+    const DrawMode modes[] = {DrawMode::Copy, DrawMode::Invert, DrawMode::Nop};
+    for (int i = 0; i < 30000; ++i) {
+        Line l{coord(kW), coord(kH), coord(kW), coord(kH)};
+        if (i % 7 == 0) l.y2 = l.y1;  // axis lines, and points, come often
+        if (i % 11 == 0) l.x2 = l.x1;
+        const int width = i % 3 == 0 ? 1 + next(6) : next(3) - 1;  // -1, 0 and 1 are all thin
+        const DrawMode mode = modes[next(3)];
+        SCOPED_TRACE(describe(l, width));
+        Canvas viaShortcut = Canvas::patterned(kW, kH);
+        Canvas viaGeneral = viaShortcut;
+        const PixelRect a = drawChecked(viaShortcut, l, width, mode);
+        const PixelRect b = detail::drawLineGeneral(viaGeneral.view(), l.x1, l.y1, l.x2, l.y2, kInk, width, mode);
+        ASSERT_TRUE(viaShortcut == viaGeneral) << "mode " << int(mode);
+        ASSERT_EQ(a.empty(), b.empty()) << "mode " << int(mode);
+        if (!a.empty()) {
+            ASSERT_EQ(a.x0, b.x0);
+            ASSERT_EQ(a.y0, b.y0);
+            ASSERT_EQ(a.x1, b.x1);
+            ASSERT_EQ(a.y1, b.y1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pintaluz
