@@ -48,11 +48,12 @@ private:
     // separator except at the root.
     static std::string folder(const std::string& p) {
         std::error_code ec;
-        std::filesystem::path full = std::filesystem::absolute(p, ec);
-        if (ec) full = p;
-        std::string s = full.lexically_normal().string();
-        while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-        return s;
+        std::filesystem::path full = std::filesystem::absolute(std::filesystem::u8path(p), ec);
+        if (ec) full = std::filesystem::u8path(p);
+        full = full.lexically_normal();
+        if (full.has_relative_path() && !full.has_filename()) full = full.parent_path();
+        const std::u8string s = full.u8string();
+        return std::string(s.begin(), s.end());
     }
     HeadlessHost inner_;
     std::ostream& err_;
