@@ -65,39 +65,51 @@ inline bool small(const Sprite& t) {
     return a <= kSmall && b <= kSmall && c <= kSmall && d <= kSmall;
 }
 
-// Each line i, 4 down to 0: both end points moved so that the pivot's first
-// end point lands on (ox, oy). The pivot goes last, so every line moves by
-// the same offset. The slow form: any coordinate, f32 everywhere.
-bool placeSlow(Sprite& t, float x, float y, double ox, double oy) {
-    Sprite out = t;
-    for (int i = 4; i >= 0; --i) {
-        const double px = out[0].x1, py = out[0].y1;
-        LineShape& l = out[std::size_t(i)];
-        l.x1 = f32(ox + (double(l.x1) - px));
-        l.y1 = f32(oy + (double(l.y1) - py));
-        l.x2 = f32(ox + (double(l.x2) - px));
-        l.y2 = f32(oy + (double(l.y2) - py));
+// Both end points of every line moved so that the pivot's first end point
+// lands on (ox, oy). The pivot moves last, so every line moves by the same
+// offset: it is read once.
+template <class Round>
+void placeLines(Sprite& t, double ox, double oy, Round round) {
+    const double px = t[0].x1, py = t[0].y1;
+    for (LineShape& l : t) {
+        l.x1 = round(ox + (double(l.x1) - px));
+        l.y1 = round(oy + (double(l.y1) - py));
+        l.x2 = round(ox + (double(l.x2) - px));
+        l.y2 = round(oy + (double(l.y2) - py));
     }
-    if (!std::isfinite(x) || !std::isfinite(y) || !detail::finite(out)) return false;
-    t = out;
-    return true;
 }
 
-// A turn of every line about the pivot; the slow form, as placeSlow.
-bool turnSlow(Sprite& t, double c, double s) {
-    Sprite turned = t;
-    for (int i = 4; i >= 0; --i) {
-        const float px = turned[0].x1, py = turned[0].y1;
-        LineShape& l = turned[std::size_t(i)];
-        const double dx1 = f32(double(l.x1) - px), dy1 = f32(double(l.y1) - py);
-        const double dx2 = f32(double(l.x2) - px), dy2 = f32(double(l.y2) - py);
-        l.x1 = f32(dx1 * c - dy1 * s + px);
-        l.x2 = f32(dx2 * c - dy2 * s + px);
-        l.y1 = f32(dx1 * s + dy1 * c + py);
-        l.y2 = f32(dx2 * s + dy2 * c + py);
+// Every line turned about the pivot's first end point, which stays put.
+template <class Round>
+void turnLines(Sprite& t, double c, double s, Round round) {
+    const float px = t[0].x1, py = t[0].y1;
+    for (LineShape& l : t) {
+        const double dx1 = round(double(l.x1) - px), dy1 = round(double(l.y1) - py);
+        const double dx2 = round(double(l.x2) - px), dy2 = round(double(l.y2) - py);
+        l.x1 = round(dx1 * c - dy1 * s + px);
+        l.x2 = round(dx2 * c - dy2 * s + px);
+        l.y1 = round(dx1 * s + dy1 * c + py);
+        l.y2 = round(dx2 * s + dy2 * c + py);
     }
-    if (!detail::finite(turned)) return false;
-    t = turned;
+}
+
+// The plain conversion, exact while everything is small (see kSmall), and
+// the definition, for any coordinate. Types, not function pointers, so the
+// loops are compiled with the rounding inline.
+struct Plain {
+    float operator()(double v) const { return static_cast<float>(v); }
+};
+struct Exact {
+    float operator()(double v) const { return f32(v); }
+};
+
+// The slow form of a change: on a copy, kept only when every coordinate is finite.
+template <class Change>
+bool changeIfFinite(Sprite& t, Change change) {
+    Sprite out = t;
+    change(out);
+    if (!detail::finite(out)) return false;
+    t = out;
     return true;
 }
 
@@ -107,16 +119,12 @@ bool detail::moverSeta(Engine& e, float x, float y) {
     Sprite& t = e.turtle;
     const double ox = double(e.state.originX) + double(x);
     const double oy = double(e.state.originY) - double(y);
-    if (!(std::fabs(ox) <= kSmall && std::fabs(oy) <= kSmall && small(t))) return placeSlow(t, x, y, ox, oy);
-    // The pivot does not move until the last line, so all read the same.
-    const double px = t[0].x1, py = t[0].y1;
-    for (LineShape& l : t) {
-        l.x1 = float(ox + (double(l.x1) - px));
-        l.y1 = float(oy + (double(l.y1) - py));
-        l.x2 = float(ox + (double(l.x2) - px));
-        l.y2 = float(oy + (double(l.y2) - py));
+    if (std::fabs(ox) <= kSmall && std::fabs(oy) <= kSmall && small(t)) {
+        placeLines(t, ox, oy, Plain{});
+        return true;
     }
-    return true;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    return changeIfFinite(t, [&](Sprite& out) { placeLines(out, ox, oy, Exact{}); });
 }
 
 void Pular(Engine& e, float x, float y) {
@@ -133,21 +141,8 @@ void GirarFace(Engine& e, float g) {
     const detail::SinCos cs = detail::direcaoSinCos(a);
     const double c = cs.c, s = cs.s;
     Sprite& t = e.turtle;
-    if (small(t)) {
-        // The pivot's first end point stays where it is, so every line
-        // turns about the same point.
-        const float px = t[0].x1, py = t[0].y1;
-        for (LineShape& l : t) {
-            const double dx1 = float(double(l.x1) - px), dy1 = float(double(l.y1) - py);
-            const double dx2 = float(double(l.x2) - px), dy2 = float(double(l.y2) - py);
-            l.x1 = float(dx1 * c - dy1 * s + px);
-            l.x2 = float(dx2 * c - dy2 * s + px);
-            l.y1 = float(dx1 * s + dy1 * c + py);
-            l.y2 = float(dx2 * s + dy2 * c + py);
-        }
-    } else if (!turnSlow(t, c, s)) {
-        return;
-    }
+    if (small(t)) turnLines(t, c, s, Plain{});
+    else if (!changeIfFinite(t, [&](Sprite& out) { turnLines(out, c, s, Exact{}); })) return;
     e.state.heading = g;
 }
 
