@@ -21,7 +21,7 @@ constexpr std::uint64_t kMaxChunk = 4096;
 
 }  // namespace
 
-// Opt-in timestamps for bench/medir_janela.py: one line per event on
+// Opt-in timestamps for bench/medir.py: one line per event on
 // standard error, "pintaluz-medir WHAT NANOSECONDS [DETAIL]", on the
 // monotonic clock so another process can set them beside its own.
 class Session::Meter final : public QObject {
