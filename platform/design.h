@@ -12,4 +12,28 @@ inline constexpr Rgb kBackground{192, 255, 255};
 // Design positions are in twips; at the design resolution a pixel is 15 of them.
 inline constexpr float kTwipsPerPixel = 15.0f;
 
+// A control's place and size in pixels, relative to its parent.
+struct Rect {
+    int x, y, width, height;
+};
+
+// Where the canvas's top-left corner opens, from the screen's corner.
+inline constexpr int kClientLeft = 14;
+inline constexpr int kClientTop = 41;
+// The command box reaches below the canvas and beyond its right edge; only
+// its upper part shows.
+inline constexpr Rect kCommandBox{0, 384, 617, 41};
+inline constexpr double kCommandFontPoints = 7.8;
+// The help object, over the canvas in the top-right corner.
+inline constexpr Rect kHelpObject{568, 0, 41, 33};
+inline constexpr const char* kHelpDocumentFile = "Logo.txt";
+
+// The about box and its controls.
+inline constexpr int kAboutWidth = 333;
+inline constexpr int kAboutHeight = 94;
+inline constexpr Rect kAboutImage{112, 32, 41, 57};
+inline constexpr Rect kAboutLabel2{0, 48, 329, 25};
+inline constexpr Rect kAboutLabel1{0, 8, 329, 25};
+inline constexpr const char* kAboutPictureFile = "logotavo.jpg";
+
 }  // namespace pintaluz::design

@@ -11,4 +11,37 @@ namespace pintaluz::texts {
 // The caption of every message box.
 inline constexpr std::string_view kCaption = "Logo";
 
+// --- The window --------------------------------------------------------------
+
+inline constexpr std::string_view kWindowTitle = "Pintaluz";
+inline constexpr std::string_view kOk = "OK";
+inline constexpr std::string_view kCancel = "Cancelar";
+
+inline constexpr std::string_view kWhatIsYourName = "Qual o seu nome?";
+// The greeting, with the name exactly as typed (UTF-8).
+inline std::string greeting(std::string_view name) {
+    return std::string("Olá ") + std::string(name) +
+           ". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a desenhar na tela. Veja a lista de "
+           "comandos no menu acima ou em Ajuda para mais detalhes. Use e abuse da sua criatividade! :)";
+}
+
+// The first pointer move over the help object.
+inline constexpr std::string_view kDoubleClickToOpenHelp = "Duplo Clique para abrir o arquivo de Help!";
+
+inline constexpr std::string_view kAboutTitle = "Informações sobre o projeto";
+inline constexpr std::string_view kAboutFirstCredit = "Pintaluz: aprender a programar desenhando";
+inline constexpr std::string_view kAboutSecondCredit = "Feito pela equipe Pintaluz";
+
+// --- The window's command line -----------------------------------------------
+
+inline constexpr std::string_view kWindowUsage =
+    "uso: pintaluz [--nome NOME] [--sem-saudacao] [--pasta PASTA] [--executar ARQUIVO] [--sair]";
+inline std::string optionNeedsValue(std::string_view option) { return "falta o valor de " + std::string(option); }
+inline std::string folderDoesNotExist(std::string_view folder) { return "a pasta não existe: " + std::string(folder); }
+inline std::string unknownOption(std::string_view option) { return "opção desconhecida: " + std::string(option); }
+inline std::string cannotReadScript(std::string_view path) { return "não foi possível ler " + std::string(path); }
+inline std::string invalidUtf8Ignored(long long bytes) {
+    return "aviso: " + std::to_string(bytes) + " byte(s) UTF-8 inválido(s) ignorado(s)";
+}
+
 }  // namespace pintaluz::texts

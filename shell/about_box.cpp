@@ -6,40 +6,44 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/qt/text.h"
+#include "platform/texts.h"
+#include "shell/design_rect.h"
+
 namespace pintaluz {
 namespace {
-const QSize kImageBox(41, 57);
+const QSize kImageBox(design::kAboutImage.width, design::kAboutImage.height);
 }
 
-QString JuntarCaminho(const QString& folder, const QString& name) {
+QString joinPath(const QString& folder, const QString& name) {
     if (folder.endsWith(QLatin1Char('/'))) return folder + name;
     return folder + QLatin1Char('/') + name;
 }
 
 AboutBox::AboutBox(const QString& appFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      picturePath_(JuntarCaminho(appFolder, kAboutPicture)) {
+      picturePath_(joinPath(appFolder, QLatin1String(design::kAboutPictureFile))) {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("Informações sobre o projeto"));
+    setWindowTitle(qtText(texts::kAboutTitle));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(333, 94);
+    setFixedSize(design::kAboutWidth, design::kAboutHeight);
     setMouseTracking(true);
 
     // In the order of the design: the picture box first, so the credit lines
     // lie over it where they overlap and the whole second line shows it.
     image_ = new QLabel(this);
     image_->setObjectName(QStringLiteral("Image1"));
-    image_->setGeometry(QRect(QPoint(112, 32), kImageBox));
+    image_->setGeometry(toQRect(design::kAboutImage));
     image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    label2_ = new QLabel(QStringLiteral("Feito pela equipe Pintaluz"), this);
+    label2_ = new QLabel(qtText(texts::kAboutSecondCredit), this);
     label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(0, 48, 329, 25);
+    label2_->setGeometry(toQRect(design::kAboutLabel2));
 
-    label1_ = new QLabel(QStringLiteral("Pintaluz: aprender a programar desenhando"), this);
+    label1_ = new QLabel(qtText(texts::kAboutFirstCredit), this);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(0, 8, 329, 25);
+    label1_->setGeometry(toQRect(design::kAboutLabel1));
 
     for (QLabel* l : {image_, label2_, label1_}) {
         l->setMouseTracking(true);

@@ -8,11 +8,9 @@ class QLabel;
 
 namespace pintaluz {
 
-inline const QString kAboutPicture = QStringLiteral("logotavo.jpg");
-
 // folder + separator + name, with no doubled separator when the folder is
 // the file system's root.
-QString JuntarCaminho(const QString& folder, const QString& name);
+QString joinPath(const QString& folder, const QString& name);
 
 class AboutBox final : public QDialog {
     Q_OBJECT

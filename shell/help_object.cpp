@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/design.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/text.h"
+#include "platform/texts.h"
 
 namespace pintaluz {
 
-bool ContarPassagem(TurtleState& state) {
+bool countPointerPass(TurtleState& state) {
     if (state.hintCount > 1) return false;
     ++state.hintCount;
     return state.hintCount <= 1;
@@ -76,7 +79,7 @@ void HelpObject::focusOutEvent(QFocusEvent* event) {
 void HelpObject::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (!available_) return;
-    if (ContarPassagem(state_)) ShowMessage(window(), kHintText);
+    if (countPointerPass(state_)) showMessage(window(), qtText(texts::kDoubleClickToOpenHelp));
 }
 
 void HelpObject::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -88,12 +91,12 @@ void HelpObject::open() {
     const QFileInfo file(documentPath_);
     const QString shown = QStringLiteral("\u00AB%1\u00BB").arg(QDir::toNativeSeparators(documentPath_));
     if (!file.isFile()) {
-        ShowMessage(window(), QStringLiteral("Não foi possível abrir o arquivo de ajuda %1: o arquivo não existe.")
+        showMessage(window(), QStringLiteral("Não foi possível abrir o arquivo de ajuda %1: o arquivo não existe.")
                                   .arg(shown));
         return;
     }
     if (!openUrl || !openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-        ShowMessage(window(),
+        showMessage(window(),
                     QStringLiteral("Não foi possível abrir o arquivo de ajuda %1. Abra-o com um editor de texto.")
                         .arg(shown));
 }
@@ -125,7 +128,7 @@ void HelpObject::paintEvent(QPaintEvent*) {
     for (int y = page.top() + 6; y < page.bottom() - 1; y += 3) p.drawLine(page.left() + 3, y, page.right() - 3, y);
 
     // The label, as small as it must be to fit.
-    const QString label = QStringLiteral("Logo.txt");
+    const QString label = QLatin1String(design::kHelpDocumentFile);
     QFont f = font();
     int px = 10;
     for (; px > 6; --px) {

@@ -14,12 +14,10 @@
 
 namespace pintaluz {
 
-inline const QString kHintText = QStringLiteral("Duplo Clique para abrir o arquivo de Help!");
-
 // One pointer move over the available help object. True when the hint is to
 // show now: on the first move of the run only. The count stops once it has
 // passed 1, so it can never overflow.
-bool ContarPassagem(TurtleState& state);
+bool countPointerPass(TurtleState& state);
 
 class HelpObject final : public QWidget {
     Q_OBJECT

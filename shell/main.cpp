@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "platform/qt/text.h"
+#include "platform/texts.h"
 #include "shell/main_window.h"
 #include "shell/portuguese.h"
 #include "shell/script_typer.h"
@@ -15,35 +17,35 @@ int main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pintaluz"));
-    InstalarPortugues(app);
+    installPortuguese(app);
 
     QTextStream err(stderr);
     QString error;
-    const auto options = ParseStartArgs(app.arguments().mid(1), QCoreApplication::applicationDirPath(), error);
+    const auto options = parseStartArgs(app.arguments().mid(1), QCoreApplication::applicationDirPath(), error);
     if (!options) {
-        err << "pintaluz: " << error << "\n" << kUsage << "\n";
+        err << "pintaluz: " << error << "\n" << qtText(texts::kWindowUsage) << "\n";
         return 2;
     }
     QStringList script;
-    if (options->executar) {
-        QFile file(*options->executar);
+    if (options->scriptPath) {
+        QFile file(*options->scriptPath);
         if (!file.open(QIODevice::ReadOnly)) {
-            err << "pintaluz: não foi possível ler " << *options->executar << "\n";
+            err << "pintaluz: " << qtText(texts::cannotReadScript(options->scriptPath->toStdString())) << "\n";
             return 2;
         }
         int invalid = 0;
-        script = ScriptLines(file.readAll(), &invalid);
-        if (invalid) err << "pintaluz: aviso: " << invalid << " byte(s) UTF-8 inválido(s) ignorado(s)\n";
+        script = scriptLines(file.readAll(), &invalid);
+        if (invalid) err << "pintaluz: " << qtText(texts::invalidUtf8Ignored(invalid)) << "\n";
     }
 
     MainWindow window(*options);
     ScriptTyper typer(window.commandBox(), window.session(), script);
     QObject::connect(&window, &MainWindow::startupFinished, &window, [&] {
-        if (options->executar) typer.start();
-        else if (options->sair) window.sair();
+        if (options->scriptPath) typer.start();
+        else if (options->quitWhenDone) window.quit();
     });
     QObject::connect(&typer, &ScriptTyper::finished, &window, [&] {
-        if (options->sair) window.sair();
+        if (options->quitWhenDone) window.quit();
     });
     window.start();
     return app.exec();

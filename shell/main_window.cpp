@@ -13,8 +13,11 @@
 
 #include "engine/commands.h"
 #include "platform/qt/dialogs.h"
+#include "platform/design.h"
 #include "platform/qt/text.h"
+#include "platform/texts.h"
 #include "shell/about_box.h"
+#include "shell/design_rect.h"
 #include "shell/menus.h"
 
 namespace pintaluz {
@@ -28,7 +31,7 @@ QFont CommandFont() {
                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
                    QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(7.8);
+    f.setPointSizeF(design::kCommandFontPoints);
     f.setWeight(QFont::Bold);
     return f;
 }
@@ -50,7 +53,7 @@ bool operator==(const WindowMetrics& a, const WindowMetrics& b) {
 MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options), host_(this, options.appFolder) {
     setObjectName(QStringLiteral("Logo"));
-    setWindowTitle(QStringLiteral("Pintaluz"));
+    setWindowTitle(qtText(texts::kWindowTitle));
     setWindowIcon(WindowIcon());
     // A resizable frame with a minimize button and no maximize button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -68,11 +71,12 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     // keep their places and sizes when the window is resized; the box reaches
     // below the bottom of the client area, so only its upper part shows.
     box_->setParent(view_);
-    box_->setGeometry(0, 384, 617, 41);
+    box_->setGeometry(toQRect(design::kCommandBox));
     box_->setFont(CommandFont());
-    const QString helpDocument = QCoreApplication::applicationDirPath() + QStringLiteral("/Logo.txt");
+    const QString helpDocument =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(design::kHelpDocumentFile);
     help_ = new HelpObject(session_->engine().state, helpDocument, view_);
-    help_->setGeometry(568, 0, 41, 33);
+    help_->setGeometry(toQRect(design::kHelpObject));
     setTabOrder(box_, help_);
 
     box_->onKey = [this](std::uint8_t& code) {
@@ -112,19 +116,19 @@ void MainWindow::buildMenus() {
     // The reference entries and "." have no action of their own.
     connect(findChild<QAction*>(QStringLiteral("mnuSintaxe")), &QAction::triggered, this,
             [this] { help_->makeAvailable(); });
-    connect(findChild<QAction*>(QStringLiteral("mnuAbout")), &QAction::triggered, this, [this] { sobre(); });
-    connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { sair(); });
+    connect(findChild<QAction*>(QStringLiteral("mnuAbout")), &QAction::triggered, this, [this] { showAbout(); });
+    connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { quit(); });
 }
 
 void MainWindow::placeAtDesignPosition() {
     // The client area is the canvas, below the menu bar, as on the design's
     // platform; the menu bar is part of the outer size from the start.
-    int bar = menuBar()->heightForWidth(kClientWidth);
+    int bar = menuBar()->heightForWidth(design::kCanvasWidth);
     if (bar < 0) bar = menuBar()->sizeHint().height();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
-    const int top = std::max(corner.y(), corner.y() + kClientPosition.y() - bar);
-    setGeometry(corner.x() + kClientPosition.x(), top, kClientWidth, kClientHeight + bar);
+    const int top = std::max(corner.y(), corner.y() + design::kClientTop - bar);
+    setGeometry(corner.x() + design::kClientLeft, top, design::kCanvasWidth, design::kCanvasHeight + bar);
 }
 
 void MainWindow::start() {
@@ -162,10 +166,11 @@ void MainWindow::startDialogue() {
     dialogueStarted_ = true;
     recentre();
     Engine& e = session_->engine();
-    const QString name = options_.nome ? *options_.nome : AskText(this, kNamePrompt);
+    const QString name = options_.name ? *options_.name : askText(this, qtText(texts::kWhatIsYourName));
     if (ending_) return;
     e.state.userName = toCp1252(name);  // exactly as typed: no trimming, no change of case
-    if (options_.saudacao) ShowMessage(this, kGreetingStart + fromCp1252(e.state.userName) + kGreetingEnd);
+    if (options_.greet)
+        showMessage(this, qtText(texts::greeting(fromCp1252(e.state.userName).toUtf8().toStdString())));
     if (ending_) return;
     recentre();  // a frame that arrived while the boxes were open
     // The boxes are gone: the window, not whatever had the focus before, takes the keys.
@@ -175,12 +180,12 @@ void MainWindow::startDialogue() {
     emit startupFinished();
 }
 
-void MainWindow::sobre() {
+void MainWindow::showAbout() {
     AboutBox box(options_.appFolder, this);
     box.exec();
 }
 
-void MainWindow::sair() {
+void MainWindow::quit() {
     if (ending_) return;
     ending_ = true;
     // Every window goes at once; open boxes end their loops.
@@ -192,7 +197,7 @@ void MainWindow::sair() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    sair();
+    quit();
 }
 
 }  // namespace pintaluz

@@ -14,13 +14,6 @@
 
 namespace pintaluz {
 
-inline const QString kNamePrompt = QStringLiteral("Qual o seu nome?");
-// The greeting: these two pieces with the user's name between them.
-inline const QString kGreetingStart = QStringLiteral("Olá ");
-inline const QString kGreetingEnd = QStringLiteral(
-    ". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a desenhar na tela. Veja a lista de "
-    "comandos no menu acima ou em Ajuda para mais detalhes. Use e abuse da sua criatividade! :)");
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -33,9 +26,9 @@ public:
     bool startupDone() const { return startupDone_; }
 
     // "&Sair": ends the program at once.
-    void sair();
+    void quit();
     // "&Informações sobre os autores": the about box, modal.
-    void sobre();
+    void showAbout();
 
     Session& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
@@ -44,11 +37,6 @@ public:
     CanvasView& canvasView() { return *view_; }
     HelpObject& helpObject() { return *help_; }
     const StartOptions& options() const { return options_; }
-
-    static constexpr int kClientWidth = 614;
-    static constexpr int kClientHeight = 408;
-    // Where the canvas's top-left corner opens, from the screen's corner.
-    static constexpr QPoint kClientPosition{14, 41};
 
 signals:
     void startupFinished();

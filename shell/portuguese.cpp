@@ -7,7 +7,7 @@
 
 namespace pintaluz {
 
-bool InstalarPortugues(QCoreApplication& app) {
+bool installPortuguese(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
     // qtbase_pt_BR, falling back to qtbase_pt.
     if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),

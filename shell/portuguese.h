@@ -8,6 +8,6 @@ namespace pintaluz {
 
 // Installs Qt's own Brazilian Portuguese translation when it is on the
 // system; true when it was found. Our boxes set their button texts anyway.
-bool InstalarPortugues(QCoreApplication& app);
+bool installPortuguese(QCoreApplication& app);
 
 }  // namespace pintaluz

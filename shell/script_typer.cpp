@@ -10,7 +10,7 @@
 
 namespace pintaluz {
 
-QStringList ScriptLines(const QByteArray& utf8, int* invalidBytes) {
+QStringList scriptLines(const QByteArray& utf8, int* invalidBytes) {
     int invalid = 0;
     QStringList lines;
     const QList<QByteArray> raw = utf8.split('\n');

@@ -14,7 +14,7 @@ class Session;
 
 // The lines of a UTF-8 script. A CR before a line end is dropped, so scripts
 // saved on Windows work; bytes that are not UTF-8 are dropped and counted.
-QStringList ScriptLines(const QByteArray& utf8, int* invalidBytes = nullptr);
+QStringList scriptLines(const QByteArray& utf8, int* invalidBytes = nullptr);
 
 class ScriptTyper final : public QObject {
     Q_OBJECT

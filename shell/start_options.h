@@ -8,18 +8,15 @@
 namespace pintaluz {
 
 struct StartOptions {
-    QString appFolder;              // picture files and the about box's picture
-    std::optional<QString> nome;    // answers the name prompt without showing it
-    bool saudacao = true;           // false: no greeting (scripted use)
-    std::optional<QString> executar;  // lines to type once the start-up is over
-    bool sair = false;              // end the program after those lines
+    QString appFolder;                  // picture files and the about box's picture
+    std::optional<QString> name;        // --nome: answers the name prompt without showing it
+    bool greet = true;                  // --sem-saudacao: no greeting (scripted use)
+    std::optional<QString> scriptPath;  // --executar: lines to type once the start-up is over
+    bool quitWhenDone = false;          // --sair: end the program after those lines
 };
-
-inline const QString kUsage = QStringLiteral(
-    "uso: pintaluz [--nome NOME] [--sem-saudacao] [--pasta PASTA] [--executar ARQUIVO] [--sair]");
 
 // `args` without the program's own name. On bad usage returns nothing and
 // sets `error` to a one-line message in Portuguese.
-std::optional<StartOptions> ParseStartArgs(const QStringList& args, const QString& exeFolder, QString& error);
+std::optional<StartOptions> parseStartArgs(const QStringList& args, const QString& exeFolder, QString& error);
 
 }  // namespace pintaluz

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/qt/text.h"
+#include "platform/texts.h"
+
 namespace pintaluz {
 namespace {
 
@@ -18,26 +21,26 @@ void plainButtons(QWidget* dialog) {
 
 }  // namespace
 
-void ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, kCaption, text, QMessageBox::Ok, parent);
+void showMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, qtText(texts::kCaption), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("mensagem"));
     // The text may hold what the user typed (a name): never read it as markup.
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Ok)->setText(qtText(texts::kOk));
     box.setEscapeButton(QMessageBox::Ok);
     plainButtons(&box);
     box.exec();
 }
 
-QString AskText(QWidget* parent, const QString& prompt) {
+QString askText(QWidget* parent, const QString& prompt) {
     QInputDialog d(parent);
     d.setObjectName(QStringLiteral("entrada"));
-    d.setWindowTitle(kCaption);
+    d.setWindowTitle(qtText(texts::kCaption));
     d.setInputMode(QInputDialog::TextInput);
     d.setLabelText(prompt);
     d.setTextValue(QString());
-    d.setOkButtonText(QStringLiteral("OK"));
-    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    d.setOkButtonText(qtText(texts::kOk));
+    d.setCancelButtonText(qtText(texts::kCancel));
     plainButtons(&d);
     if (d.exec() != QDialog::Accepted) return QString();
     return d.textValue();

@@ -8,10 +8,8 @@ class QWidget;
 
 namespace pintaluz {
 
-inline const QString kCaption = QStringLiteral("Logo");
-
-void ShowMessage(QWidget* parent, const QString& text);
+void showMessage(QWidget* parent, const QString& text);
 // The typed text, or the empty text on Cancelar or close.
-QString AskText(QWidget* parent, const QString& prompt);
+QString askText(QWidget* parent, const QString& prompt);
 
 }  // namespace pintaluz

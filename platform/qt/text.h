@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pintaluz {
 
@@ -13,5 +14,7 @@ QString fromCp1252(const std::string& text);
 std::string toCp1252(const QString& text);
 // The byte for one typed character, or nothing when the set has no such character.
 std::optional<unsigned char> cp1252Key(char32_t cp);
+// One of our own texts (UTF-8) as Qt shows it.
+inline QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 }  // namespace pintaluz

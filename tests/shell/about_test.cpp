@@ -33,7 +33,7 @@ struct OpenBox {
     QTemporaryDir dir;
     std::unique_ptr<AboutBox> box;
     explicit OpenBox(bool withPicture = true) {
-        if (withPicture) WritePicture(JuntarCaminho(dir.path(), "logotavo.jpg"), Qt::red);
+        if (withPicture) WritePicture(joinPath(dir.path(), "logotavo.jpg"), Qt::red);
         box = std::make_unique<AboutBox>(dir.path());
         box->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
@@ -103,7 +103,7 @@ TEST(AboutBox, PictureShowsOverTheSecondLineAndGoesOverTheSurface) {
 
 TEST(AboutBox, PictureIsReadAgainOnEveryMove) {
     OpenBox o;
-    const QString path = JuntarCaminho(o.dir.path(), "logotavo.jpg");
+    const QString path = joinPath(o.dir.path(), "logotavo.jpg");
     o.move({20, 60});
     ASSERT_TRUE(o.showing());
     EXPECT_TRUE(Near(Centre(o.box->picture()), Qt::red));
@@ -130,13 +130,13 @@ TEST(AboutBox, NoPictureFileShowsNothing) {
 }
 
 TEST(AboutBox, PathJoinsWithoutDoubledSeparators) {
-    EXPECT_EQ(JuntarCaminho("/", "logotavo.jpg"), "/logotavo.jpg");
-    EXPECT_EQ(JuntarCaminho("/home/ana/pintaluz", "logotavo.jpg"), "/home/ana/pintaluz/logotavo.jpg");
+    EXPECT_EQ(joinPath("/", "logotavo.jpg"), "/logotavo.jpg");
+    EXPECT_EQ(joinPath("/home/ana/pintaluz", "logotavo.jpg"), "/home/ana/pintaluz/logotavo.jpg");
 }
 
 TEST(AboutBox, OpensModallyFromTheMenuAndStartsAfreshEachTime) {
     StartedWindow w;
-    WritePicture(JuntarCaminho(w.folder.path(), "logotavo.jpg"), Qt::green);
+    WritePicture(joinPath(w.folder.path(), "logotavo.jpg"), Qt::green);
     QAction* about = w->findChild<QAction*>("mnuAbout");
     bool firstShowed = false, secondEmpty = false;
     ModalHand hand;
@@ -175,7 +175,7 @@ TEST(AboutBox, TheMainWindowTakesNoInputWhileItIsOpen) {
         keysReachedTheBox = w->commandBox().QLineEdit::text() != before;
         m->close();
     });
-    w->sobre();
+    w->showAbout();
     EXPECT_FALSE(keysReachedTheBox);
 }
 

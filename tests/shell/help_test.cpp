@@ -100,7 +100,7 @@ TEST(HelpObject, HintOnceThenNeverAgain) {
 TEST(HelpObject, TheCounterNeverWrapsAround) {
     TurtleState s;
     int shown = 0;
-    for (int i = 0; i < 70000; ++i) shown += ContarPassagem(s) ? 1 : 0;
+    for (int i = 0; i < 70000; ++i) shown += countPointerPass(s) ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(s.hintCount, 2);
 }

@@ -14,7 +14,7 @@ TEST(Portuguese, QtsOwnTextsAreTranslatedWhenInstalled) {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!QFile::exists(dir + "/qtbase_pt_BR.qm") && !QFile::exists(dir + "/qtbase_pt.qm"))
         GTEST_SKIP() << "Qt's Portuguese translation is not installed (qt6-translations-l10n)";
-    ASSERT_TRUE(InstalarPortugues(*qApp));
+    ASSERT_TRUE(installPortuguese(*qApp));
     testing::StartedWindow w;
     std::unique_ptr<QMenu> menu(w->commandBox().createStandardContextMenu());
     QStringList texts;

@@ -15,29 +15,29 @@ using testing::StartedWindow;
 TEST(StartOptions, ParsesTheCommandLine) {
     QTemporaryDir dir;
     QString error;
-    auto o = ParseStartArgs({}, "/opt/pintaluz", error);
+    auto o = parseStartArgs({}, "/opt/pintaluz", error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->appFolder, "/opt/pintaluz");
-    EXPECT_FALSE(o->nome);
-    EXPECT_TRUE(o->saudacao);
-    EXPECT_FALSE(o->executar);
-    EXPECT_FALSE(o->sair);
+    EXPECT_FALSE(o->name);
+    EXPECT_TRUE(o->greet);
+    EXPECT_FALSE(o->scriptPath);
+    EXPECT_FALSE(o->quitWhenDone);
 
-    o = ParseStartArgs({"--nome", " Ana ", "--sem-saudacao", "--pasta", dir.path() + "/", "--executar", "x.txt", "--sair"},
+    o = parseStartArgs({"--nome", " Ana ", "--sem-saudacao", "--pasta", dir.path() + "/", "--executar", "x.txt", "--sair"},
                        "/opt/pintaluz", error);
     ASSERT_TRUE(o) << error.toStdString();
-    EXPECT_EQ(o->nome, " Ana ");
-    EXPECT_FALSE(o->saudacao);
+    EXPECT_EQ(o->name, " Ana ");
+    EXPECT_FALSE(o->greet);
     EXPECT_EQ(o->appFolder, dir.path()) << "no trailing separator";
-    EXPECT_EQ(o->executar, "x.txt");
-    EXPECT_TRUE(o->sair);
+    EXPECT_EQ(o->scriptPath, "x.txt");
+    EXPECT_TRUE(o->quitWhenDone);
 
-    o = ParseStartArgs({"--pasta", "/"}, "/opt/pintaluz", error);
+    o = parseStartArgs({"--pasta", "/"}, "/opt/pintaluz", error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->appFolder, "/");
-    o = ParseStartArgs({"--nome", ""}, "/opt/pintaluz", error);
+    o = parseStartArgs({"--nome", ""}, "/opt/pintaluz", error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->nome, "");
+    EXPECT_EQ(o->name, "");
 }
 
 TEST(StartOptions, BadUsageSaysWhy) {
@@ -51,18 +51,18 @@ TEST(StartOptions, BadUsageSaysWhy) {
     };
     for (const auto& [args, message] : cases) {
         QString error;
-        EXPECT_FALSE(ParseStartArgs(args, "/opt", error)) << args.join(' ').toStdString();
+        EXPECT_FALSE(parseStartArgs(args, "/opt", error)) << args.join(' ').toStdString();
         EXPECT_EQ(error, message);
     }
 }
 
 TEST(Script, LinesOfAUtf8File) {
     int invalid = -1;
-    EXPECT_EQ(ScriptLines("frente 10\r\ncor 4\n\nção\n", &invalid), (QStringList{"frente 10", "cor 4", "", "ção"}));
+    EXPECT_EQ(scriptLines("frente 10\r\ncor 4\n\nção\n", &invalid), (QStringList{"frente 10", "cor 4", "", "ção"}));
     EXPECT_EQ(invalid, 0);
-    EXPECT_EQ(ScriptLines("f 1\nf 2", &invalid), (QStringList{"f 1", "f 2"})) << "the last line needs no line end";
-    EXPECT_EQ(ScriptLines("", &invalid), QStringList{});
-    EXPECT_EQ(ScriptLines("d \xFF" "90\n", &invalid), QStringList{"d 90"});
+    EXPECT_EQ(scriptLines("f 1\nf 2", &invalid), (QStringList{"f 1", "f 2"})) << "the last line needs no line end";
+    EXPECT_EQ(scriptLines("", &invalid), QStringList{});
+    EXPECT_EQ(scriptLines("d \xFF" "90\n", &invalid), QStringList{"d 90"});
     EXPECT_EQ(invalid, 1);
 }
 

@@ -106,8 +106,8 @@ struct StartedWindow {
     explicit StartedWindow(QString name = QStringLiteral("Ana")) {
         StartOptions o;
         o.appFolder = folder.path();
-        o.nome = name;
-        o.saudacao = false;
+        o.name = name;
+        o.greet = false;
         window = std::make_unique<MainWindow>(o);
         window->start();
         EXPECT_TRUE(RunUntil([this] { return window->startupDone(); }));

@@ -30,7 +30,12 @@ std::unique_ptr<Started> StartWith(StartOptions o = {}) {
     return s;
 }
 
-QString Greeting(const QString& name) { return kGreetingStart + name + kGreetingEnd; }
+// The greeting as the user reads it, the name between its two fixed pieces.
+QString Greeting(const QString& name) {
+    return "Olá " + name +
+           ". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a desenhar na tela. Veja a lista de "
+           "comandos no menu acima ou em Ajuda para mais detalhes. Use e abuse da sua criatividade! :)";
+}
 
 struct NameCase {
     const char* label;
@@ -84,8 +89,8 @@ TEST(Startup, GreetingAfterCancelHasTheBlankBeforeTheStop) {
 TEST(Startup, ScriptedNameAndNoGreeting) {
     ModalHand hand;  // answers nothing: no box may open
     StartOptions o;
-    o.nome = QStringLiteral(" Zé ");
-    o.saudacao = false;
+    o.name = QStringLiteral(" Zé ");
+    o.greet = false;
     auto s = StartWith(o);
     EXPECT_TRUE(hand.seen().empty());
     EXPECT_EQ(fromCp1252(s->window->engine().state.userName), " Zé ");
@@ -96,7 +101,7 @@ TEST(Startup, ScriptedNameStillGreets) {
     ModalHand hand;
     hand.then(ModalHand::accept());
     StartOptions o;
-    o.nome = QStringLiteral("Bia");
+    o.name = QStringLiteral("Bia");
     auto s = StartWith(o);
     ASSERT_EQ(hand.seen().size(), 1u);
     EXPECT_EQ(hand.seen()[0].text, Greeting("Bia"));
@@ -105,8 +110,8 @@ TEST(Startup, ScriptedNameStillGreets) {
 TEST(Startup, OriginFromTheRealOuterSize) {
     ModalHand hand;
     StartOptions o;
-    o.nome = QStringLiteral("Ana");
-    o.saudacao = false;
+    o.name = QStringLiteral("Ana");
+    o.greet = false;
     auto s = StartWith(o);
     MainWindow& w = *s->window;
     const QRect outer = w.frameGeometry();
