@@ -4,13 +4,14 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "batch/state_json.h"
 #include "engine/commands.h"
 #include "interpreter/dispatcher.h"
 #include "platform/cp1252.h"
 #include "platform/headless/headless_host.h"
-#include "platform/qt/picture_files.h"
+#include "platform/picture_files.h"
 
 namespace pintaluz {
 namespace {
@@ -32,6 +33,7 @@ public:
     LoteHost(const LoteOptions& o, std::ostream& err)
         : inner_(o.janelaLargura, o.janelaAltura, folder(o.pasta)), err_(err) {}
     Canvas& canvas() override { return inner_.canvas(); }
+    const Canvas& canvas() const override { return inner_.canvas(); }
     void messageBox(const std::string& text) override {
         err_ << text << '\n';
         if (!last_) last_ = text;
@@ -41,7 +43,7 @@ public:
     std::string appFolder() const override { return inner_.appFolder(); }
     void repaintNow() override {}
     std::optional<std::string> takeMessage() { return std::exchange(last_, std::nullopt); }
-    ImageCanvas& image() { return inner_.imageCanvas(); }
+    const PixelCanvas& image() const { return inner_.pixelCanvas(); }
 
 private:
     // The folder's full path, as the window reports its own: no trailing

@@ -76,7 +76,8 @@ std::string EstadoJson(const Engine& e, const std::optional<std::string>& line,
         appendRgb(o, l.color);
         o += std::string(",\"style\":") + (l.style == LineStyle::Dotted ? "\"dotted\"" : "\"solid\"") + '}';
     }
-    const Canvas& c = const_cast<Engine&>(e).host.canvas();
+    const Host& host = e.host;  // the state is only read
+    const Canvas& c = host.canvas();
     o += "],\"canvas\":{\"background\":";
     appendRgb(o, c.background());
     o += ",\"penWidth\":" + std::to_string(c.penWidth());

@@ -67,6 +67,7 @@ class Host {
 public:
     virtual ~Host() = default;
     virtual Canvas& canvas() = 0;
+    virtual const Canvas& canvas() const = 0;
     virtual void messageBox(const std::string& textUtf8) = 0;  // modal, OK only, captioned "Logo"
     virtual WindowMetrics metrics() const = 0;
     virtual std::string appFolder() const = 0;  // UTF-8; no trailing separator except at the root

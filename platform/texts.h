@@ -44,4 +44,7 @@ inline std::string invalidUtf8Ignored(long long bytes) {
     return "aviso: " + std::to_string(bytes) + " byte(s) UTF-8 inválido(s) ignorado(s)";
 }
 
+// A build made without a picture reader and writer.
+inline constexpr std::string_view kNoPictureCodec = "Esta versão do programa não abre nem salva imagens.";
+
 }  // namespace pintaluz::texts

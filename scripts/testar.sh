@@ -2,7 +2,8 @@
 # Instala o que falta, compila e roda todos os testes, os da janela incluídos
 # (em um Xvfb próprio, por isso não é preciso ecrã).
 #
-#   ./scripts/testar.sh                 compilação normal, todos os testes
+#   ./scripts/testar.sh                 compilação normal, todos os testes, e de
+#                                       novo o núcleo sem Qt (em PASTA-sem-qt)
 #   ./scripts/testar.sh --sanitizadores com AddressSanitizer e UBSan, em outra pasta
 #
 # Outros argumentos vão para o ctest: ./scripts/testar.sh -R e2e
@@ -37,3 +38,12 @@ fi
 
 titulo "Rodando os testes em $PASTA"
 ctest --test-dir "$PASTA" --output-on-failure -j "$TAREFAS" ${FILTRO[@]+"${FILTRO[@]}"} "$@"
+
+if [ "$SANITIZADORES" -eq 0 ]; then
+  # The core once more with no Qt at all, as the Windows and web editions
+  # build it: engine, interpreter, pintaluz-lote and their tests.
+  SEM_QT="$PASTA-sem-qt"
+  compilar "$SEM_QT" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF
+  titulo "Rodando os testes sem Qt em $SEM_QT"
+  ctest --test-dir "$SEM_QT" --output-on-failure -j "$TAREFAS" "$@"
+fi

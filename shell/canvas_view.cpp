@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/image_canvas.h"
+
 namespace pintaluz {
 
-CanvasView::CanvasView(const ImageCanvas& canvas, const Sprite& turtle, QWidget* parent)
+CanvasView::CanvasView(const PixelCanvas& canvas, const Sprite& turtle, QWidget* parent)
     : QWidget(parent), canvas_(canvas), turtle_(turtle) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName(QStringLiteral("canvas"));
@@ -52,7 +54,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect r = event->rect();
-    const QImage& image = canvas_.image();
+    const QImage image = imageView(canvas_.image());  // no copy of the pixels
     const QRect drawn = r.intersected(image.rect());
     if (!drawn.isEmpty()) p.drawImage(drawn, image, drawn);
     // Beyond the image, when the window is larger than the design, the

@@ -7,13 +7,13 @@
 #include <QWidget>
 
 #include "engine/turtle_state.h"
-#include "platform/qt/image_canvas.h"
+#include "platform/pixel_canvas.h"
 
 namespace pintaluz {
 
 class CanvasView : public QWidget {
 public:
-    CanvasView(const ImageCanvas& canvas, const Sprite& turtle, QWidget* parent = nullptr);
+    CanvasView(const PixelCanvas& canvas, const Sprite& turtle, QWidget* parent = nullptr);
 
     // Repaints what changed since the last call: the lines drawn and the
     // arrow's old and new places.
@@ -29,7 +29,7 @@ protected:
 private:
     QRect arrowBounds() const;
 
-    const ImageCanvas& canvas_;
+    const PixelCanvas& canvas_;
     const Sprite& turtle_;
     QRegion shownArrow_;  // where the arrow may show on screen now
 };

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "platform/cp1252.h"
 #include "platform/qt/text.h"
 
 namespace pintaluz {
@@ -77,7 +78,7 @@ void CommandBoxEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
-    const auto byte = cp == U'\r' ? std::optional<unsigned char>(13) : cp1252Key(cp);
+    const auto byte = cp == U'\r' ? std::optional<std::uint8_t>(13) : cp1252::fromUnicode(cp);
     if (original) original->accept();
     if (!byte) return;  // not in the character set: the key does nothing
     std::uint8_t code = *byte;

@@ -61,11 +61,11 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
 
     box_ = new CommandBoxEdit(nullptr);
     session_ = std::make_unique<Session>(host_, *box_);
-    view_ = new CanvasView(host_.imageCanvas(), session_->engine().turtle, this);
+    view_ = new CanvasView(host_.pixelCanvas(), session_->engine().turtle, this);
     setCentralWidget(view_);
     // The drawing surface grows with the window, so a cleared canvas of a
     // larger window can be drawn on all over.
-    view_->onResize = [this](QSize s) { host_.imageCanvas().growTo(s.width(), s.height()); };
+    view_->onResize = [this](QSize s) { host_.pixelCanvas().growTo(s.width(), s.height()); };
 
     // Controls in the order of the design, which is also the tab order. They
     // keep their places and sizes when the window is resized; the box reaches
@@ -89,7 +89,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     };
     box_->onEscape = [this] { session_->stopFigure(); };
     host_.onRepaint = [this] { session_->requestFrame(); };
-    connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.imageCanvas().takeDirty()); });
+    connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.pixelCanvas().takeDirty()); });
 
     buildMenus();
     placeAtDesignPosition();

@@ -8,7 +8,9 @@
 namespace pintaluz {
 
 WindowHost::WindowHost(QWidget* window, QString appFolder)
-    : window_(window), appFolder_(std::move(appFolder)), canvas_(design::kCanvasWidth, design::kCanvasHeight, design::kBackground) {}
+    : window_(window),
+      appFolder_(std::move(appFolder)),
+      canvas_(design::kCanvasWidth, design::kCanvasHeight, design::kBackground) {}
 
 void WindowHost::messageBox(const std::string& textUtf8) {
     showMessage(window_, QString::fromStdString(textUtf8));

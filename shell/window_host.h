@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/host.h"
-#include "platform/qt/image_canvas.h"
+#include "platform/pixel_canvas.h"
 
 class QWidget;
 
@@ -16,19 +16,21 @@ public:
     WindowHost(QWidget* window, QString appFolder);
 
     Canvas& canvas() override { return canvas_; }
+    const Canvas& canvas() const override { return canvas_; }
     void messageBox(const std::string& textUtf8) override;
     WindowMetrics metrics() const override;
     std::string appFolder() const override;
     void repaintNow() override;
 
-    ImageCanvas& imageCanvas() { return canvas_; }
+    PixelCanvas& pixelCanvas() { return canvas_; }
+    const PixelCanvas& pixelCanvas() const { return canvas_; }
     // Where repaintNow sends its request (the session's frame clock).
     std::function<void()> onRepaint;
 
 private:
     QWidget* window_;
     QString appFolder_;
-    ImageCanvas canvas_;
+    PixelCanvas canvas_;
 };
 
 }  // namespace pintaluz

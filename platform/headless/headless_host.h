@@ -1,41 +1,38 @@
 #pragma once
-// The host with no window: the same canvas, messages recorded and sent to a
-// stream. Serves the batch renderer and the tests.
+// The host with no window: the same canvas, the messages recorded. Serves the
+// batch renderer and the tests; needs no Qt.
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/qt/image_canvas.h"
+#include "platform/design.h"
+#include "platform/pixel_canvas.h"
 
 namespace pintaluz {
 
 class HeadlessHost final : public Host {
 public:
     // Outer size in pixels; the canvas always has the design client size.
-    HeadlessHost(int outerWidth, int outerHeight, std::string appFolder, std::ostream* messages = nullptr);
+    HeadlessHost(int outerWidth, int outerHeight, std::string appFolder);
 
     Canvas& canvas() override { return canvas_; }
-    void messageBox(const std::string& textUtf8) override;
+    const Canvas& canvas() const override { return canvas_; }
+    void messageBox(const std::string& textUtf8) override { messages_.push_back(textUtf8); }
     WindowMetrics metrics() const override;
     std::string appFolder() const override { return appFolder_; }
     void repaintNow() override {}
 
-    ImageCanvas& imageCanvas() { return canvas_; }
+    PixelCanvas& pixelCanvas() { return canvas_; }
+    const PixelCanvas& pixelCanvas() const { return canvas_; }
     void setOuterSize(int width, int height) { outerWidth_ = width; outerHeight_ = height; }
     // Every message shown so far, oldest first.
     const std::vector<std::string>& messages() const { return messages_; }
 
-    static constexpr int kCanvasWidth = 614;
-    static constexpr int kCanvasHeight = 408;
-    static constexpr Rgb kDesignBackground{192, 255, 255};
-
 private:
-    ImageCanvas canvas_;
+    PixelCanvas canvas_;
     int outerWidth_;
     int outerHeight_;
     std::string appFolder_;
-    std::ostream* stream_;
     std::vector<std::string> messages_;
 };
 

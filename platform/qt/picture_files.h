@@ -7,13 +7,9 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/pixel_image.h"
 
 namespace pintaluz {
-
-// The largest picture we load: enough for any screen, small enough that a
-// tiny hostile file cannot make us allocate much.
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr long long kMaxPictureBytes = 64LL << 20;  // decoded, 4 bytes a pixel
 
 // A BMP file as an RGB32 image. On failure `out` is untouched and the result
 // holds the message for the user, naming the file.

@@ -20,9 +20,4 @@ std::string toCp1252(const QString& text) {
     return out;
 }
 
-std::optional<unsigned char> cp1252Key(char32_t cp) {
-    if (auto b = cp1252::fromUnicode(cp)) return *b;
-    return std::nullopt;
-}
-
 }  // namespace pintaluz

@@ -3,7 +3,6 @@
 // (QString::fromLatin1 is wrong for 0x80-0x9F).
 
 #include <QString>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,6 @@ namespace pintaluz {
 QString fromCp1252(const std::string& text);
 // Characters outside the set are dropped.
 std::string toCp1252(const QString& text);
-// The byte for one typed character, or nothing when the set has no such character.
-std::optional<unsigned char> cp1252Key(char32_t cp);
 // One of our own texts (UTF-8) as Qt shows it.
 inline QString qtText(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 

@@ -33,7 +33,7 @@ void expectSame(Turtle& a, Turtle& b) {
         EXPECT_EQ(bits(a.e.turtle[i].x2), bits(b.e.turtle[i].x2)) << "line " << i;
         EXPECT_EQ(bits(a.e.turtle[i].y2), bits(b.e.turtle[i].y2)) << "line " << i;
     }
-    EXPECT_TRUE(a.host.imageCanvas().image() == b.host.imageCanvas().image()) << "pixels differ";
+    EXPECT_TRUE(a.host.pixelCanvas().image() == b.host.pixelCanvas().image()) << "pixels differ";
 }
 
 TEST(FigureRun, ABudgetAtATimeIsThatManySteps) {

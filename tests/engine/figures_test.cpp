@@ -373,7 +373,7 @@ TEST(Figures, RectangleSideBeyondTheRangeOnlyTurns) {
 TEST(Figures, NoTraceModeMovesAndTurnsOnly) {
     Fixture f;
     MoverSem(f.e);
-    const QImage before = f.host.recorder().image().image().copy();
+    const PixelImage before = f.host.recorder().image().image();
     TrianguloD(f.e, 100);
     ConcluirFigura(f.e);
     EXPECT_TRUE(testing::samePixels(before, f.host.recorder().image().image()));

@@ -129,7 +129,7 @@ TEST(Frente, MovesThatLeaveTheSingleRangeDoNothing) {
 TEST(Frente, NoTraceModeMovesWithoutPixels) {
     Fixture f;
     MoverSem(f.e);
-    const QImage before = f.host.recorder().image().image().copy();
+    const PixelImage before = f.host.recorder().image().image();
     Frente(f.e, 50);
     EXPECT_EQ(f.e.state.posY, 50.0f);
     EXPECT_EQ(f.e.turtle[0].y1, 154.0f);

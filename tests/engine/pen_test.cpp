@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 
@@ -29,7 +28,7 @@ Rgb palette(int n) {
     return c;
 }
 
-QImage pixels(Fixture& f) { return f.host.recorder().image().image().copy(); }
+PixelImage pixels(Fixture& f) { return f.host.recorder().image().image(); }
 
 TEST(Palette, SixteenColoursInTextModeOrder) {
     const Rgb table[16] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
@@ -134,7 +133,7 @@ TEST(Colours, PenColourGoesWithEachLine) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].color, classic(0));
     EXPECT_EQ(lines[1].color, classic(4));
-    const QImage img = pixels(f);
+    const PixelImage img = pixels(f);
     EXPECT_EQ(img.pixel(307, 190) & 0xffffff, 0x000000u) << "earlier lines keep their colour";
     EXPECT_EQ(img.pixel(307, 160) & 0xffffff, 0x800000u);
 }
@@ -146,7 +145,7 @@ TEST(Colours, FundoErasesTheDrawingButNotTheTurtle) {
     const Sprite before = f.e.turtle;
     const TurtleState state = f.e.state;
     Fundo(f.e, 1);
-    const QImage img = pixels(f);
+    const PixelImage img = pixels(f);
     for (int y = 0; y < img.height(); y += 7)
         for (int x = 0; x < img.width(); x += 5) ASSERT_EQ(img.pixel(x, y) & 0xffffff, 0x000080u) << x << "," << y;
     EXPECT_EQ(f.e.state.posX, state.posX);
@@ -191,7 +190,7 @@ TEST(Modes, EachModeOnItsLines) {
     Frente(f.e, 50);
     EXPECT_EQ(pixels(f).pixel(380, 154) & 0xffffff, 0xff0000u);
     // Setting a mode or a colour redraws nothing.
-    const QImage before = pixels(f);
+    const PixelImage before = pixels(f);
     InverterCor(f.e);
     Cor(f.e, 3);
     Grossura(f.e, 9);
@@ -209,7 +208,7 @@ TEST(Modes, InvertingTheSameLineTwiceRestoresTheCanvas) {
             Frente(f.e, 90);
             Direita(f.e, 90);
         }
-        const QImage before = pixels(f);
+        const PixelImage before = pixels(f);
         InverterCor(f.e);
         Grossura(f.e, std::int16_t(width));
         Pular(f.e, -40, 10);
@@ -233,15 +232,13 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
         InverterCor(e);
         GirarFace(e, 60);
         Frente(e, 70);
-        QImage picture(20, 10, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        host.imageCanvas().setPicture(picture);
+        host.pixelCanvas().setPicture(PixelImage(20, 10, 0xff0000ffu));
         const TurtleState state = e.state;
         const Sprite arrow = e.turtle;
         host.setOuterSize(701, 500);
         (full ? Limpar : LimparSem)(e);
 
-        const QImage& img = host.imageCanvas().image();
+        const PixelImage& img = host.pixelCanvas().image();
         for (int y = 0; y < img.height(); y += 3)
             for (int x = 0; x < img.width(); x += 3)
                 ASSERT_EQ(img.pixel(x, y) & 0xffffff, 0xffff00u) << x << "," << y;
@@ -284,13 +281,11 @@ TEST(Clearing, FundoKeepsThePicture) {
     HeadlessHost host(614, 408, "/nonexistent");
     Engine e(host);
     Arrancar(e);
-    QImage picture(20, 10, QImage::Format_RGB32);
-    picture.fill(QColor(1, 2, 3));
-    host.imageCanvas().setPicture(picture);
+    host.pixelCanvas().setPicture(PixelImage(20, 10, 0xff010203u));
     Frente(e, 100);
     Fundo(e, 2);
     EXPECT_TRUE(host.canvas().hasPicture());
-    const QImage& img = host.imageCanvas().image();
+    const PixelImage& img = host.pixelCanvas().image();
     EXPECT_EQ(img.pixel(5, 5) & 0xffffff, 0x010203u);
     EXPECT_EQ(img.pixel(30, 5) & 0xffffff, 0x008000u);
     EXPECT_EQ(img.pixel(307, 150) & 0xffffff, 0x008000u) << "the drawing is erased";

@@ -16,7 +16,9 @@
 #include "interpreter/dispatcher.h"
 #include "platform/cp1252.h"
 #include "platform/headless/headless_host.h"
-#include "platform/qt/picture_files.h"
+#include "platform/design.h"
+#include "platform/picture_files.h"
+#include "platform/qt/image_canvas.h"
 #include "tests/support/files.h"
 
 namespace pintaluz {
@@ -27,7 +29,7 @@ using testing::listing;
 using testing::readAll;
 
 const QString kFixtures = QStringLiteral(PINTALUZ_BMP_FIXTURES);
-constexpr Rgb kDesign = HeadlessHost::kDesignBackground;
+constexpr Rgb kDesign = design::kBackground;
 
 // A program whose folder is <root>/<folder>, typed into key by key.
 class Classroom {
@@ -47,7 +49,7 @@ public:
         ConcluirFigura(*e);
     }
     QString path(const QString& relative) const { return root.filePath(relative); }
-    const QImage& image() { return host->imageCanvas().image(); }
+    const PixelImage& image() const { return host->pixelCanvas().image(); }
     const std::vector<std::string>& messages() const { return host->messages(); }
 
     QTemporaryDir root;
@@ -55,33 +57,27 @@ public:
     std::optional<Engine> e;
 };
 
-QImage filled(Rgb c) {
-    QImage img(HeadlessHost::kCanvasWidth, HeadlessHost::kCanvasHeight, QImage::Format_RGB32);
-    img.fill(QColor(c.r, c.g, c.b));
-    return img;
-}
+PixelImage filled(Rgb c) { return PixelImage(design::kCanvasWidth, design::kCanvasHeight, c.word()); }
 
-QImage fileImage(const QString& path) {
-    QImage img;
+PixelImage fileImage(const QString& path) {
+    PixelImage img;
     const Canvas::Result r = readBmp(path.toStdString(), img);
     EXPECT_TRUE(r.ok) << r.message;
     return img;
 }
 
 // good_24bit.bmp at the top-left, the colour everywhere else.
-QImage withFixture(Rgb background) {
-    QImage img = filled(background);
-    const QImage pic(kFixtures + "/good_24bit.bmp", "bmp");
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x) img.setPixel(x, y, pic.pixel(x, y));
+PixelImage withFixture(Rgb background) {
+    PixelImage img = filled(background);
+    img.paste(fromQImage(QImage(kFixtures + "/good_24bit.bmp", "bmp")));
     return img;
 }
 
 // Everything a failed command must leave as it was.
 struct Snapshot {
     explicit Snapshot(Classroom& c)
-        : image(c.image().copy()), picture(c.host->canvas().hasPicture()), state(c.e->state), turtle(c.e->turtle) {}
-    QImage image;
+        : image(c.image()), picture(c.host->canvas().hasPicture()), state(c.e->state), turtle(c.e->turtle) {}
+    PixelImage image;
     bool picture;
     TurtleState state;
     Sprite turtle;
@@ -150,7 +146,7 @@ TEST(SalvarAbrir, RoundTripPixelForPixel) {
     for (const char* line : {"fundo 14", "cor 4", "grossura 5", "frente 120", "direita 135", "f 80", "cor 1",
                              "g 1", "invertercor", "qd 60", "coratual", "pular -200,-150", "circulod 40"})
         room.type(line);
-    const QImage drawn = room.image().copy();
+    const PixelImage drawn = room.image();
     ASSERT_NE(drawn, filled(Rgb{255, 255, 0}));
 
     room.type("salvar casa");
@@ -158,7 +154,7 @@ TEST(SalvarAbrir, RoundTripPixelForPixel) {
     EXPECT_EQ(fileImage(room.path("ESCOLA CASA.bmp")), drawn);
     QImage viewer;  // Qt's guessing loader, as a picture viewer would read it
     ASSERT_TRUE(viewer.load(room.path("ESCOLA CASA.bmp")));
-    EXPECT_EQ(viewer.convertToFormat(QImage::Format_RGB32), drawn);
+    EXPECT_EQ(fromQImage(viewer), drawn);
 
     room.type("limpar");
     ASSERT_NE(room.image(), drawn);
@@ -331,8 +327,7 @@ TEST(SalvarAbrirAsAnotherUser, FolderAndFilePermissionsAreHonoured) {
     ASSERT_EQ(::chmod(QFile::encodeName(lote).constData(), 0755), 0);
     QDir(top).mkpath("ESCOLA/ABERTA");
     const QString school = top + "/ESCOLA";
-    QImage earlier(10, 10, QImage::Format_RGB32);
-    earlier.fill(Qt::red);
+    const PixelImage earlier(10, 10, 0xffff0000u);
     ASSERT_TRUE(writePicture(earlier, (school + "/CASA.bmp").toStdString()).ok);
     ASSERT_TRUE(writePicture(earlier, (school + "/ABERTA/FIXA.bmp").toStdString()).ok);
     ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", school + "/SEGREDO.bmp"));

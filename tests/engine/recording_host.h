@@ -13,7 +13,8 @@
 #include "engine/commands.h"
 #include "engine/turtle_state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/qt/image_canvas.h"
+#include "platform/design.h"
+#include "platform/pixel_canvas.h"
 #include "tests/engine/reference_turtle.h"
 #include "tests/support/pixels.h"
 
@@ -29,7 +30,7 @@ struct DrawnLine {
 class RecordingCanvas final : public Canvas {
 public:
     RecordingCanvas()
-        : image_(HeadlessHost::kCanvasWidth, HeadlessHost::kCanvasHeight, HeadlessHost::kDesignBackground) {}
+        : image_(design::kCanvasWidth, design::kCanvasHeight, design::kBackground) {}
 
     void drawLine(float x1, float y1, float x2, float y2, Rgb color) override {
         lines.push_back(DrawnLine{x1, y1, x2, y2, color, image_.penWidth(), image_.mode()});
@@ -50,14 +51,14 @@ public:
     Result loadPicture(const std::string& path) override { return image_.loadPicture(path); }
     Result save(const std::string& path) const override { return image_.save(path); }
 
-    ImageCanvas& image() { return image_; }
-    const ImageCanvas& image() const { return image_; }
+    PixelCanvas& image() { return image_; }
+    const PixelCanvas& image() const { return image_; }
 
     std::vector<DrawnLine> lines;
     int clears = 0;
 
 private:
-    ImageCanvas image_;
+    PixelCanvas image_;
 };
 
 class RecordingHost final : public Host {
@@ -66,6 +67,7 @@ public:
         : outerWidth_(outerWidth), outerHeight_(outerHeight) {}
 
     Canvas& canvas() override { return canvas_; }
+    const Canvas& canvas() const override { return canvas_; }
     void messageBox(const std::string& textUtf8) override { messages.push_back(textUtf8); }
     WindowMetrics metrics() const override {
         if (twips) return *twips;

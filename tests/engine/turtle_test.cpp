@@ -35,7 +35,7 @@ TEST(Startup, ArrowAtTheOriginPointingUp) {
     EXPECT_EQ(e.state.penColor, (Rgb{0, 0, 0}));
     EXPECT_EQ(e.state.backgroundColor, (Rgb{255, 255, 255}));
     // The remembered background is not made to match the canvas.
-    EXPECT_EQ(host.canvas().background(), HeadlessHost::kDesignBackground);
+    EXPECT_EQ(host.canvas().background(), design::kBackground);
 }
 
 struct CentreCase {

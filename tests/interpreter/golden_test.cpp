@@ -13,6 +13,7 @@
 
 #include "interpreter/dispatcher.h"
 #include "platform/cp1252.h"
+#include "platform/qt/image_canvas.h"
 #include "tests/interpreter/session.h"
 
 namespace pintaluz::testing {
@@ -70,7 +71,7 @@ private:
 };
 
 // Every line typed as keys, then Enter, the way the window takes them.
-QImage runScript(const std::string& name) {
+PixelImage runScript(const std::string& name) {
     std::ifstream in(kGoldenDir / (name + ".txt"));
     EXPECT_TRUE(in) << "no script " << name;
     testing::Session s;
@@ -89,28 +90,28 @@ QImage runScript(const std::string& name) {
         TerminarLinha(box);
         EXPECT_TRUE(s.host.messages().empty()) << name << ": \u00ab" << raw << "\u00bb showed a message";
     }
-    return s.image().copy();
+    return s.image();
 }
 
 class GoldenImage : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenImage, CanvasMatchesThePicture) {
     const Golden& g = GetParam();
-    const QImage got = runScript(g.name);
+    const PixelImage got = runScript(g.name);
     const fs::path png = kGoldenDir / (std::string(g.name) + ".png");
     if (testing::gRegenerateGolden) {
-        ASSERT_TRUE(got.save(QString::fromStdString(png.string()), "PNG")) << png;
+        ASSERT_TRUE(imageView(got).save(QString::fromStdString(png.string()), "PNG")) << png;
         return;
     }
-    QImage want(QString::fromStdString(png.string()), "PNG");
-    ASSERT_FALSE(want.isNull()) << "no picture " << png << " (run interpreter_tests --regenerate-golden)";
-    want = want.convertToFormat(QImage::Format_RGB32);
+    const QImage wanted(QString::fromStdString(png.string()), "PNG");
+    ASSERT_FALSE(wanted.isNull()) << "no picture " << png << " (run interpreter_tests --regenerate-golden)";
+    const PixelImage want = fromQImage(wanted);
     ASSERT_EQ(got.width(), 614);
     ASSERT_EQ(got.height(), 408);
     const auto same = testing::samePixels(got, want);
     if (!same) {
         const fs::path out = fs::temp_directory_path() / ("pintaluz-golden-" + std::string(g.name) + ".png");
-        got.save(QString::fromStdString(out.string()), "PNG");
+        imageView(got).save(QString::fromStdString(out.string()), "PNG");
         ADD_FAILURE() << g.name << ": " << same.message() << "; this run's canvas is in " << out;
     }
     if (g.sameAs) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +30,7 @@ struct Session {
     }
 
     std::string state() const { return EstadoJson(e, std::nullopt, std::nullopt); }
-    const QImage& image() { return host.imageCanvas().image(); }
+    const PixelImage& image() const { return host.pixelCanvas().image(); }
 
     HeadlessHost host;
     Engine e;

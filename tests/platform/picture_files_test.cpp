@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_canvas.h"
 #include "platform/qt/image_canvas.h"
 #include "platform/qt/picture_files.h"
 #include "tests/support/files.h"
@@ -421,26 +422,26 @@ TEST(PictureWrite, FullDiskKeepsTheEarlierFile) {
 
 // --- The canvas ---------------------------------------------------------------
 
-TEST(ImageCanvasPicture, LoadLaysThePictureOutAfreshAndAFailureChangesNothing) {
-    ImageCanvas canvas(8, 4, Rgb{1, 2, 3});
+TEST(PixelCanvasPicture, LoadLaysThePictureOutAfreshAndAFailureChangesNothing) {
+    PixelCanvas canvas(8, 4, Rgb{1, 2, 3});
     canvas.drawLine(0, 3, 7, 3, Rgb{9, 9, 9});
-    const QImage drawn = canvas.image();
+    const PixelImage drawn = canvas.image();
     const Canvas::Result bad = canvas.loadPicture(fixture("truncated_pixels.bmp"));
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(canvas.image(), drawn);
+    EXPECT_TRUE(canvas.image() == drawn);
     EXPECT_FALSE(canvas.hasPicture());
 
     ASSERT_TRUE(canvas.loadPicture(fixture("good_24bit.bmp")).ok);
     EXPECT_TRUE(canvas.hasPicture());
     const QRgb bg = qRgb(1, 2, 3);
-    EXPECT_TRUE(hasPixels(canvas.image(), {{R, G, B, K, W, bg, bg, bg},
-                                           {W, K, B, G, R, bg, bg, bg},
-                                           {Y, C, M, K, W, bg, bg, bg},
-                                           {bg, bg, bg, bg, bg, bg, bg, bg}}));
+    EXPECT_TRUE(hasPixels(imageView(canvas.image()), {{R, G, B, K, W, bg, bg, bg},
+                                                      {W, K, B, G, R, bg, bg, bg},
+                                                      {Y, C, M, K, W, bg, bg, bg},
+                                                      {bg, bg, bg, bg, bg, bg, bg, bg}}));
 
-    ImageCanvas small(3, 2, Rgb{1, 2, 3});  // a larger picture is cut at the edges
+    PixelCanvas small(3, 2, Rgb{1, 2, 3});  // a larger picture is cut at the edges
     ASSERT_TRUE(small.loadPicture(fixture("good_24bit.bmp")).ok);
-    EXPECT_TRUE(hasPixels(small.image(), {{R, G, B}, {W, K, B}}));
+    EXPECT_TRUE(hasPixels(imageView(small.image()), {{R, G, B}, {W, K, B}}));
 }
 
 }  // namespace

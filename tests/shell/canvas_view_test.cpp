@@ -63,7 +63,7 @@ TEST(CanvasView, OnADenseScreenCanvasPixelsBecomeSharpBlocks) {
     shown.setDevicePixelRatio(2);
     w->canvasView().render(&shown);
     shown.setDevicePixelRatio(1);
-    const QImage& canvas = w->host().imageCanvas().image();
+    const PixelImage& canvas = w->host().pixelCanvas().image();
     // Every device pixel is exactly the canvas pixel it belongs to.
     const int x0 = int(e.state.originX) - 205, y0 = int(e.state.originY) + 125;
     int red = 0;

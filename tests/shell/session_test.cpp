@@ -10,11 +10,13 @@
 #include "platform/headless/headless_host.h"
 #include "shell/session.h"
 #include "shell_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace pintaluz {
 namespace {
 
 using testing::RunUntil;
+using testing::samePixels;
 using testing::StartedWindow;
 
 // The headless host, counting the moves: every move that happens ends with
@@ -22,11 +24,12 @@ using testing::StartedWindow;
 class CountingHost final : public Host {
 public:
     Canvas& canvas() override { return inner_.canvas(); }
+    const Canvas& canvas() const override { return inner_.canvas(); }
     void messageBox(const std::string& text) override { inner_.messageBox(text); }
     WindowMetrics metrics() const override { return inner_.metrics(); }
     std::string appFolder() const override { return inner_.appFolder(); }
     void repaintNow() override { ++moves; }
-    const QImage& image() { return inner_.imageCanvas().image(); }
+    const PixelImage& image() const { return inner_.pixelCanvas().image(); }
 
     std::uint64_t moves = 0;
 
@@ -62,14 +65,6 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), std::size_t(a.width()) * 4) != 0)
-            return ::testing::AssertionFailure() << "row " << y << " differs";
-    return ::testing::AssertionSuccess();
-}
-
 // Esc while a figure runs, with cheap primitives (the tree) and with costly
 // ones (each turn of «ESPIRA 2E9» loops over millions of whole turns).
 TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
@@ -94,7 +89,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         Engine ref(refHost);
         ref.state = session.engine().state;
         ref.turtle = session.engine().turtle;
-        ASSERT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
+        ASSERT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
 
         std::uint64_t moves = 0;
         const auto present = w->host().onRepaint;
@@ -132,7 +127,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
             matched = sameTurtle(session.engine(), ref);
         }
         EXPECT_TRUE(matched) << sameTurtle(session.engine(), ref).message();
-        EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
+        EXPECT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
 
         // Esc with nothing running does nothing; the next line runs as usual.
         QTest::keyClick(&box, Qt::Key_Escape);
@@ -143,7 +138,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         ref.figure.stop();
         Frente(ref, 5);
         EXPECT_TRUE(sameTurtle(session.engine(), ref));
-        EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
+        EXPECT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
 
         // And a figure after it runs to its end.
         QTest::keyClicks(&box, QStringLiteral("circuloe 40"));
@@ -152,7 +147,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         ExecutarLinha(ref, "CIRCULOE 40");
         ConcluirFigura(ref);
         EXPECT_TRUE(sameTurtle(session.engine(), ref));
-        EXPECT_TRUE(samePixels(w->host().imageCanvas().image(), refHost.image()));
+        EXPECT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
     }
 }
 

@@ -59,7 +59,7 @@ TEST(Window, StartsWithTheDesignColourAndTheArrowAtTheOrigin) {
     const Engine& e = w->engine();
     EXPECT_EQ(e.state.penColor, (Rgb{0, 0, 0}));
     EXPECT_EQ(e.state.backgroundColor, (Rgb{255, 255, 255})) << "remembered white, while the canvas shows its own colour";
-    EXPECT_EQ(w->host().imageCanvas().background(), (Rgb{192, 255, 255}));
+    EXPECT_EQ(w->host().pixelCanvas().background(), (Rgb{192, 255, 255}));
     // The arrow's tip, ten pixels above the origin, in the window-text colour.
     const QPoint tip(int(e.state.originX), e.state.originY - 10);
     EXPECT_EQ(QColor(shown.pixel(tip)), QColor(0, 0, 0));
@@ -174,7 +174,7 @@ TEST(Window, ReferenceEntriesChangeNothing) {
     Frente(e, 30);
     const TurtleState before = e.state;
     const Sprite arrow = e.turtle;
-    const QImage picture = w->host().imageCanvas().image().copy();
+    const PixelImage picture = w->host().pixelCanvas().image();
     QWidget* focused = QApplication::focusWidget();
     int triggered = 0;
     for (const char* name : {"mnuComandos", "mnuComandos2"})
@@ -191,7 +191,7 @@ TEST(Window, ReferenceEntriesChangeNothing) {
     EXPECT_EQ(e.state.penColor, before.penColor);
     EXPECT_EQ(e.state.userName, before.userName);
     for (std::size_t i = 0; i < arrow.size(); ++i) EXPECT_EQ(e.turtle[i].x1, arrow[i].x1);
-    EXPECT_EQ(w->host().imageCanvas().image(), picture);
+    EXPECT_TRUE(w->host().pixelCanvas().image() == picture);
     EXPECT_FALSE(w->helpObject().available());
     EXPECT_EQ(QApplication::focusWidget(), focused);
     EXPECT_TRUE(w->isVisible());

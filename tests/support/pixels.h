@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include "platform/pixel_image.h"
 
 namespace pintaluz::testing {
 
-inline ::testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+inline ::testing::AssertionResult samePixels(const PixelImage& a, const PixelImage& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return ::testing::AssertionFailure() << "sizes differ: " << a.width() << "x" << a.height() << " and "
+                                             << b.width() << "x" << b.height();
     long differing = 0;
     int fx = -1, fy = -1;
     for (int y = 0; y < a.height(); ++y)

@@ -1,0 +1,72 @@
+#include "platform/pixel_canvas.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/picture_files.h"
+
+namespace pintaluz {
+
+PixelCanvas::PixelCanvas(int width, int height, Rgb background)
+    : image_(std::clamp(width, 1, kMaxPictureSide), std::clamp(height, 1, kMaxPictureSide), background.word()),
+      background_(background) {
+    markAll();
+}
+
+bool PixelCanvas::growTo(int width, int height) {
+    width = std::min(width, kMaxPictureSide);
+    height = std::min(height, kMaxPictureSide);
+    if (width <= image_.width() && height <= image_.height()) return true;
+    try {
+        PixelImage grown(std::max(width, image_.width()), std::max(height, image_.height()), background_.word());
+        grown.paste(image_);
+        image_ = std::move(grown);
+    } catch (const std::bad_alloc&) {
+        return false;  // a window too large for the memory shows what it has
+    } catch (const std::length_error&) {
+        return false;
+    }
+    markAll();
+    return true;
+}
+
+void PixelCanvas::drawLine(float x1, float y1, float x2, float y2, Rgb color) {
+    if (mode_ == DrawMode::Nop) return;
+    dirty_.unite(pintaluz::drawLine(image_.view(), x1, y1, x2, y2, color.word(), penWidth_, mode_));
+}
+
+void PixelCanvas::clear() {
+    image_.fill(background_.word());
+    image_.paste(picture_);
+    markAll();
+}
+
+void PixelCanvas::setBackground(Rgb color) {
+    background_ = color;
+    clear();
+}
+
+void PixelCanvas::removePicture() {
+    picture_ = PixelImage();
+    clear();
+}
+
+void PixelCanvas::setPicture(PixelImage picture) {
+    picture_ = std::move(picture);
+    clear();
+}
+
+Canvas::Result PixelCanvas::loadPicture(const std::string& path) {
+    PixelImage picture;
+    Result r = readBmp(path, picture);
+    if (r.ok) setPicture(std::move(picture));
+    return r;
+}
+
+Canvas::Result PixelCanvas::save(const std::string& path) const { return writePicture(image_, path); }
+
+PixelRect PixelCanvas::takeDirty() { return std::exchange(dirty_, PixelRect{}); }
+
+}  // namespace pintaluz

@@ -1,0 +1,55 @@
+#pragma once
+// The canvas over one persistent pixel image, drawn by our own raster: the
+// window shows it, the batch renderer and the tests use it with no window.
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/pixel_image.h"
+
+namespace pintaluz {
+
+class PixelCanvas final : public Canvas {
+public:
+    PixelCanvas(int width, int height, Rgb background);
+
+    void drawLine(float x1, float y1, float x2, float y2, Rgb color) override;
+    void setPenWidth(int width) override { penWidth_ = width < 1 ? 1 : width; }
+    int penWidth() const override { return penWidth_; }
+    void setMode(DrawMode mode) override { mode_ = mode; }
+    DrawMode mode() const override { return mode_; }
+
+    void clear() override;
+    void setBackground(Rgb color) override;
+    Rgb background() const override { return background_; }
+    void removePicture() override;
+    bool hasPicture() const override { return !picture_.isNull(); }
+
+    Result loadPicture(const std::string& path) override;
+    Result save(const std::string& path) const override;
+
+    // Lays a picture under the drawing, as a successful load does.
+    void setPicture(PixelImage picture);
+
+    // The persistent image. Its memory moves only when the canvas grows.
+    const PixelImage& image() const { return image_; }
+    // Enlarges the image (never shrinks it, never beyond kMaxPictureSide a
+    // side): what is drawn stays, the new area shows the background colour.
+    // When the memory cannot be had the image stays as it was; the result
+    // says whether it grew to the size asked (or the limit).
+    bool growTo(int width, int height);
+    // The pixels changed since the last call, in canvas pixels.
+    PixelRect takeDirty();
+
+private:
+    void markAll() { dirty_ = PixelRect{0, 0, image_.width(), image_.height()}; }
+
+    PixelImage image_;
+    PixelImage picture_;
+    Rgb background_;
+    int penWidth_ = 1;
+    DrawMode mode_ = DrawMode::Copy;
+    PixelRect dirty_;
+};
+
+}  // namespace pintaluz

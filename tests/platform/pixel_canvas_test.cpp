@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "platform/pixel_canvas.h"
+#include "tests/support/pixels.h"
+
+// A seam in the allocator: while a test holds a RefuseLargeAllocations, every
+// allocation above its bound fails as a full memory would.
+namespace {
+std::size_t gLargestAllowed = std::numeric_limits<std::size_t>::max();
+}
+
+void* operator new(std::size_t n) {
+    if (n > gLargestAllowed) throw std::bad_alloc();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// The pair of malloc and free is ours on both sides; GCC sees only one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace pintaluz {
+namespace {
+
+using testing::samePixels;
+
+class RefuseLargeAllocations {
+public:
+    explicit RefuseLargeAllocations(std::size_t bytes) { gLargestAllowed = bytes; }
+    ~RefuseLargeAllocations() { gLargestAllowed = std::numeric_limits<std::size_t>::max(); }
+    RefuseLargeAllocations(const RefuseLargeAllocations&) = delete;
+    RefuseLargeAllocations& operator=(const RefuseLargeAllocations&) = delete;
+};
+
+constexpr Rgb kBack{192, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr std::uint32_t kBlue = 0xff0000ffu;
+
+TEST(PixelCanvas, ACopyOfTheImageNeverSeesLaterDrawing) {
+    for (bool clearFirst : {false, true}) {
+        PixelCanvas c(40, 30, kBack);
+        const PixelImage before = c.image();
+        if (clearFirst) c.clear();
+        c.drawLine(5, 10, 25, 10, kRed);
+        EXPECT_EQ(before.pixel(10, 10), kBack.word()) << clearFirst;
+        EXPECT_EQ(c.image().pixel(10, 10), kRed.word()) << clearFirst;
+    }
+}
+
+TEST(PixelCanvas, ThePictureLiesUnderTheDrawingAtTheTopLeft) {
+    PixelCanvas c(8, 4, kBack);
+    PixelImage picture(3, 2, kBlue);
+    picture.setPixel(2, 1, 0xff010203u);
+    c.setPicture(picture);
+    c.drawLine(0, 3, 7, 3, kRed);
+    PixelImage want(8, 4, kBack.word());
+    want.paste(picture);
+    for (int x = 0; x < 7; ++x) want.setPixel(x, 3, kRed.word());
+    EXPECT_TRUE(samePixels(c.image(), want));
+
+    // A new background keeps the picture and erases the lines; so does a clear.
+    c.setBackground(Rgb{0, 128, 0});
+    PixelImage green(8, 4, Rgb{0, 128, 0}.word());
+    green.paste(picture);
+    EXPECT_TRUE(samePixels(c.image(), green));
+    c.drawLine(0, 3, 7, 3, kRed);
+    c.clear();
+    EXPECT_TRUE(samePixels(c.image(), green));
+    EXPECT_TRUE(c.hasPicture());
+
+    c.removePicture();
+    EXPECT_FALSE(c.hasPicture());
+    EXPECT_TRUE(samePixels(c.image(), PixelImage(8, 4, Rgb{0, 128, 0}.word())));
+
+    PixelCanvas small(2, 1, kBack);  // a larger picture is cut at the edges
+    small.setPicture(picture);
+    EXPECT_TRUE(samePixels(small.image(), PixelImage(2, 1, kBlue)));
+}
+
+TEST(PixelCanvas, ModesAndPenWidthApplyToLines) {
+    PixelCanvas c(20, 20, Rgb{255, 255, 255});
+    c.setPenWidth(0);
+    EXPECT_EQ(c.penWidth(), 1) << "a width below one is one";
+    c.setPenWidth(3);
+    c.setMode(DrawMode::Nop);
+    (void)c.takeDirty();
+    c.drawLine(2, 10, 18, 10, kRed);
+    EXPECT_TRUE(c.takeDirty().empty());
+    EXPECT_TRUE(samePixels(c.image(), PixelImage(20, 20, 0xffffffffu)));
+    c.setMode(DrawMode::Invert);
+    c.drawLine(2, 10, 18, 10, kRed);
+    EXPECT_EQ(c.image().pixel(10, 9), 0xff000000u);
+    EXPECT_EQ(c.image().pixel(10, 11), 0xff000000u) << "three pixels across";
+    EXPECT_EQ(c.image().pixel(10, 12), 0xffffffffu);
+    const PixelRect d = c.takeDirty();
+    EXPECT_TRUE(d.x0 <= 2 && d.x1 >= 18 && d.y0 <= 9 && d.y1 >= 12);
+    EXPECT_TRUE(c.takeDirty().empty()) << "taken once";
+}
+
+TEST(PixelCanvas, GrowingKeepsTheDrawingAndNeverShrinks) {
+    PixelCanvas c(40, 30, kBack);
+    c.drawLine(5, 10, 25, 10, kRed);
+    (void)c.takeDirty();
+    EXPECT_TRUE(c.growTo(80, 20));
+    ASSERT_EQ(c.image().width(), 80);
+    ASSERT_EQ(c.image().height(), 30);
+    EXPECT_EQ(c.image().pixel(10, 10), kRed.word());
+    EXPECT_EQ(c.image().pixel(70, 25), kBack.word());
+    const PixelRect d = c.takeDirty();
+    EXPECT_TRUE(d.x0 == 0 && d.y0 == 0 && d.x1 == 80 && d.y1 == 30) << "all of it shows again";
+    c.drawLine(60, 5, 75, 5, kRed);  // the new area takes drawing
+    EXPECT_EQ(c.image().pixel(65, 5), kRed.word());
+    EXPECT_TRUE(c.growTo(10, 10));
+    EXPECT_EQ(c.image().width(), 80);
+    EXPECT_EQ(c.image().height(), 30);
+}
+
+TEST(PixelCanvas, GrowsNoFurtherThanThePictureLimit) {
+    PixelCanvas c(40, 30, kBack);
+    c.drawLine(5, 10, 25, 10, kRed);
+    EXPECT_TRUE(c.growTo(30000, 2));
+    EXPECT_EQ(c.image().width(), kMaxPictureSide);
+    EXPECT_EQ(c.image().height(), 30);
+    EXPECT_TRUE(c.growTo(std::numeric_limits<int>::max(), 31));
+    EXPECT_EQ(c.image().width(), kMaxPictureSide);
+    EXPECT_EQ(c.image().height(), 31);
+    EXPECT_EQ(c.image().pixel(10, 10), kRed.word());
+}
+
+TEST(PixelCanvas, AGrowthTheMemoryRefusesKeepsTheOldImage) {
+    PixelCanvas c(40, 30, kBack);
+    c.setPicture(PixelImage(4, 4, kBlue));
+    c.drawLine(5, 10, 25, 10, kRed);
+    (void)c.takeDirty();
+    const PixelImage before = c.image();
+    {
+        RefuseLargeAllocations full(64 * 1024);
+        EXPECT_FALSE(c.growTo(4000, 3000));
+    }
+    EXPECT_TRUE(samePixels(c.image(), before));
+    EXPECT_TRUE(c.takeDirty().empty());
+    // Drawing, clearing and saving go on over the old image.
+    c.drawLine(5, 20, 25, 20, kRed);
+    EXPECT_EQ(c.image().pixel(10, 20), kRed.word());
+    c.clear();
+    EXPECT_EQ(c.image().pixel(1, 1), kBlue);
+    EXPECT_EQ(c.image().pixel(10, 20), kBack.word());
+    // Once memory is there again, it grows.
+    EXPECT_TRUE(c.growTo(400, 300));
+    EXPECT_EQ(c.image().width(), 400);
+}
+
+}  // namespace
+}  // namespace pintaluz
