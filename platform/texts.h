@@ -47,4 +47,16 @@ inline std::string invalidUtf8Ignored(long long bytes) {
 // A build made without a picture reader and writer.
 inline constexpr std::string_view kNoPictureCodec = "Esta versão do programa não abre nem salva imagens.";
 
+// --- Picture files -------------------------------------------------------------
+
+// Why a picture file cannot be opened: the end of a message that names the file.
+inline constexpr std::string_view kFileEmpty = "o arquivo está vazio.";
+inline constexpr std::string_view kNotABmp = "o arquivo não é uma imagem BMP.";
+inline constexpr std::string_view kBmpKindUnknown = "é um tipo de BMP que o programa não sabe ler.";
+inline constexpr std::string_view kFileDamaged = "o arquivo está danificado ou incompleto.";
+inline std::string pictureTooLarge(int maxSide, int maxMegabytes) {
+    return "a imagem é grande demais (o limite é " + std::to_string(maxSide) + " pixels de cada lado e " +
+           std::to_string(maxMegabytes) + " MB).";
+}
+
 }  // namespace pintaluz::texts

@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -24,7 +23,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <vector>
+
+#include "platform/bmp.h"
+#include "platform/texts.h"
 
 namespace pintaluz {
 namespace {
@@ -71,152 +75,6 @@ qint64 nameLength(const QString& name) { return QFile::encodeName(name).size(); 
 long nameMax(const QString&) { return 255; }
 qint64 nameLength(const QString& name) { return name.size(); }
 #endif
-
-// --- BMP header -------------------------------------------------------------
-
-enum class Verdict { Ok, NotBmp, Unsupported, Damaged, TooLarge };
-
-const char* reasonFor(Verdict v) {
-    switch (v) {
-    case Verdict::NotBmp: return "o arquivo não é uma imagem BMP.";
-    case Verdict::Unsupported: return "é um tipo de BMP que o programa não sabe ler.";
-    case Verdict::TooLarge:
-        return "a imagem é grande demais (o limite é 16384 pixels de cada lado e 64 MB).";
-    case Verdict::Damaged:
-    case Verdict::Ok: break;
-    }
-    return "o arquivo está danificado ou incompleto.";
-}
-
-std::uint32_t u16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
-std::uint32_t u32(const unsigned char* p) { return u16(p) | u16(p + 2) << 16; }
-std::int64_t i16(const unsigned char* p) { return std::int16_t(u16(p)); }
-std::int64_t i32(const unsigned char* p) { return std::int32_t(u32(p)); }
-
-constexpr int kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
-constexpr std::int64_t kFileHeader = 14;
-constexpr std::int64_t kLongestHeader = kFileHeader + 124 + 12;
-
-// What the decoder will read: our own reading of the header, so that a file
-// too short for it is refused before Qt fills the gap with stale memory.
-struct Layout {
-    std::int64_t width = 0, height = 0;  // height as a positive count of rows
-    int bpp = 0;
-    int compression = kRgb;
-    std::int64_t pixelStart = 0;  // where the decoder starts reading pixels
-    std::int64_t readBytes = 0;   // how much of the file the decoder may see
-};
-
-bool masksValid(std::uint32_t r, std::uint32_t g, std::uint32_t b, int bpp) {
-    const std::uint64_t all = bpp == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-    return r && g && b && !(r & g) && !(r & b) && !(g & b) && ((r | g | b) & ~all) == 0;
-}
-
-// `head` holds the first min(fileSize, kLongestHeader) bytes.
-Verdict parseHeader(const QByteArray& head, std::int64_t fileSize, Layout& l) {
-    const auto* d = reinterpret_cast<const unsigned char*>(head.constData());
-    const std::int64_t have = head.size();
-    if (have < 2 || d[0] != 'B' || d[1] != 'M') return Verdict::NotBmp;
-    if (have < kFileHeader + 4) return Verdict::Damaged;
-    const std::int64_t offBits = u32(d + 10);
-    const std::int64_t hs = u32(d + 14);
-    // The header sizes Qt's reader knows: OS/2 1.x, Windows 3, OS/2 2.x, Windows 4 and 5.
-    if (hs != 12 && hs != 40 && hs != 64 && hs != 108 && hs != 124) return Verdict::Unsupported;
-    if (have < kFileHeader + hs) return Verdict::Damaged;
-
-    std::int64_t w, h, planes, colours = 0;
-    if (hs == 12) {
-        w = i16(d + 18);
-        h = i16(d + 20);
-        planes = u16(d + 22);
-        l.bpp = int(u16(d + 24));
-        l.compression = kRgb;
-    } else {
-        w = i32(d + 18);
-        h = i32(d + 22);
-        planes = u16(d + 26);
-        l.bpp = int(u16(d + 28));
-        const std::uint32_t comp = u32(d + 30);
-        if (comp > kBitfields) return Verdict::Unsupported;  // JPEG, PNG, CMYK inside a BMP
-        l.compression = int(comp);
-        colours = u32(d + 46);
-    }
-    const int bpp = l.bpp;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Verdict::Unsupported;
-    if (planes != 1) return Verdict::Damaged;
-    const int comp = l.compression;
-    if (!(comp == kRgb || (comp == kRle8 && bpp == 8) || (comp == kRle4 && bpp == 4) ||
-          (comp == kBitfields && (bpp == 16 || bpp == 32))))
-        return Verdict::Damaged;
-    if (w <= 0 || h == 0) return Verdict::Damaged;
-    h = h < 0 ? -h : h;
-    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h * 4 > kMaxPictureBytes) return Verdict::TooLarge;
-    l.width = w;
-    l.height = h;
-
-    std::int64_t headerEnd = kFileHeader + hs;
-    if (comp == kBitfields) {
-        // After a Windows 3 header the masks follow it; later headers hold them.
-        if (hs == 40) headerEnd += 12;
-        if (hs == 64) return Verdict::Unsupported;  // OS/2's compression 3 is Huffman coding
-        if (have < kFileHeader + 40 + 12) return Verdict::Damaged;
-        if (!masksValid(u32(d + 54), u32(d + 58), u32(d + 62), bpp)) return Verdict::Damaged;
-    }
-    if (bpp <= 8) {
-        if (colours == 0) colours = std::int64_t(1) << bpp;
-        if (colours > 256) return Verdict::Damaged;
-        headerEnd += colours * (hs == 12 ? 3 : 4);
-    }
-    if (headerEnd > fileSize || offBits > fileSize) return Verdict::Damaged;
-    // The decoder seeks to the offset only when it lies beyond the colour table.
-    l.pixelStart = offBits > headerEnd ? offBits : headerEnd;
-
-    if (comp == kRle8 || comp == kRle4) {
-        // Twice what the worst real encoder needs: two bytes a pixel, an end of line a row.
-        const std::int64_t bound = l.pixelStart + 4 * w * h + 4 * h + 64;
-        l.readBytes = bound < fileSize ? bound : fileSize;
-        return l.pixelStart < fileSize ? Verdict::Ok : Verdict::Damaged;
-    }
-    const std::int64_t rowBytes = (w * bpp + 31) / 32 * 4;
-    l.readBytes = l.pixelStart + rowBytes * h;
-    return l.readBytes <= fileSize ? Verdict::Ok : Verdict::Damaged;
-}
-
-// A run-length stream must be whole and stay inside the picture. Skipped
-// pixels (a delta, an early end) are legal and read as colour 0.
-Verdict checkRle(const QByteArray& data, const Layout& l) {
-    const auto* d = reinterpret_cast<const unsigned char*>(data.constData());
-    const std::int64_t end = data.size();
-    // Four-bit runs come in pairs: a run may cover the padding of an odd width.
-    const std::int64_t width = l.compression == kRle4 ? (l.width + 1) & ~std::int64_t(1) : l.width;
-    std::int64_t p = l.pixelStart, x = 0, y = 0;
-    while (y < l.height) {
-        if (p + 2 > end) return Verdict::Damaged;
-        const int n = d[p], c = d[p + 1];
-        p += 2;
-        if (n > 0) {  // a run of n pixels
-            if (x + n > width) return Verdict::Damaged;
-            x += n;
-        } else if (c == 0) {  // end of line
-            x = 0;
-            ++y;
-        } else if (c == 1) {  // end of picture
-            return Verdict::Ok;
-        } else if (c == 2) {  // delta
-            if (p + 2 > end) return Verdict::Damaged;
-            x += d[p];
-            y += d[p + 1];
-            p += 2;
-            if (x > width || y > l.height) return Verdict::Damaged;
-        } else {  // c literal pixels, padded to a word
-            const std::int64_t bytes = l.compression == kRle8 ? c : (c + 1) / 2;
-            if (x + c > width || p + bytes > end) return Verdict::Damaged;
-            x += c;
-            p += (bytes + 1) & ~std::int64_t(1);
-        }
-    }
-    return Verdict::Ok;
-}
 
 // --- Reading the file -------------------------------------------------------
 
@@ -332,43 +190,21 @@ Canvas::Result readBmp(const std::string& path, QImage& out) {
 
     PictureFile f;
     if (const char* why = f.open(file)) return openFailed(path, why);
+    // Read once: the decoder sees these bytes and nothing else, so a file
+    // rewritten meanwhile can bring in only its own bytes, and too few of
+    // them are refused, never made up from leftover memory.
     const std::int64_t size = f.size();
-    if (size == 0) return openFailed(path, "o arquivo está vazio.");
+    const QByteArray data = f.readPrefix(size < kMaxBmpFileBytes ? size : kMaxBmpFileBytes);
+    const BmpResult decoded =
+        decodeBmp({reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())});
+    if (!decoded.image) return openFailed(path, decoded.message.c_str());
 
-    Layout layout;
-    Verdict v = parseHeader(f.readPrefix(size < kLongestHeader ? size : kLongestHeader), size, layout);
-    if (v != Verdict::Ok) return openFailed(path, reasonFor(v));
-    // The decoder sees only these bytes, read once: the file cannot shrink under it.
-    QByteArray data = f.readPrefix(layout.readBytes);
-    if (data.size() != layout.readBytes) return openFailed(path, reasonFor(Verdict::Damaged));
-    if (layout.compression == kRle8 || layout.compression == kRle4) {
-        v = checkRle(data, layout);
-        if (v != Verdict::Ok) return openFailed(path, reasonFor(v));
-    }
-
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(int(kMaxPictureBytes >> 20));
-    const QSize announced = reader.size();  // negative height for top-down files
-    if (std::abs(announced.width()) != layout.width || std::abs(announced.height()) != layout.height)
-        return openFailed(path, reasonFor(Verdict::Damaged));
-
-    // Qt decodes into the image it is given when the size and format fit, and
-    // leaves what a run-length stream skips as it was: zero, not stale memory.
-    const QImage::Format format = layout.bpp == 1  ? QImage::Format_Mono
-                                  : layout.bpp <= 8 ? QImage::Format_Indexed8
-                                                    : QImage::Format_RGB32;
-    QImage decoded(int(layout.width), int(layout.height), format);
-    if (decoded.isNull()) return openFailed(path, reasonFor(Verdict::TooLarge));
-    decoded.fill(0);
-    if (!reader.read(&decoded) || decoded.size() != QSize(int(layout.width), int(layout.height)))
-        return openFailed(path, reasonFor(Verdict::Damaged));
-    // Painting an indexed image reads its colour table by pixel value, and the
-    // table may be shorter than the values; the conversion makes those black.
-    QImage rgb = decoded.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull()) return openFailed(path, reasonFor(Verdict::TooLarge));
+    const PixelImage& pic = *decoded.image;
+    QImage rgb(pic.width(), pic.height(), QImage::Format_RGB32);
+    if (rgb.isNull())
+        return openFailed(path, texts::pictureTooLarge(kMaxPictureSide, int(kMaxPictureBytes >> 20)).c_str());
+    for (int y = 0; y < pic.height(); ++y)
+        std::memcpy(rgb.scanLine(y), pic.row(y), std::size_t(pic.width()) * sizeof(std::uint32_t));
     out = std::move(rgb);
     return {};
 }
@@ -541,14 +377,18 @@ Canvas::Result writePicture(const QImage& image, const std::string& path) {
     // Encoded first, so that nothing touches the disk until the bytes are whole.
     const bool png = file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
     QByteArray bytes;
-    {
+    if (png) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, png ? "png" : "bmp");
-        // Qt writes 32-bit images as 24-bit BMP, the kind every viewer reads.
-        const QImage rgb = png || image.format() == QImage::Format_RGB32 ? image
-                                                                          : image.convertToFormat(QImage::Format_RGB32);
-        if (!writer.write(rgb)) return saveFailed(path, "houve um erro ao gravar o arquivo.");
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image)) return saveFailed(path, "houve um erro ao gravar o arquivo.");
+    } else {
+        const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        const std::vector<std::uint8_t> bmp =
+            encodeBmp24(rgb.width(), rgb.height(), reinterpret_cast<const std::uint32_t*>(rgb.constBits()),
+                        rgb.bytesPerLine() / qsizetype(sizeof(std::uint32_t)));
+        if (bmp.empty()) return saveFailed(path, "houve um erro ao gravar o arquivo.");
+        bytes = QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size()));
     }
 #ifndef _WIN32
     const char* why = target.nameLength + kSaveFileSuffix > target.nameMax ? writeWithShortTemporary(target, bytes)

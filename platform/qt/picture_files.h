@@ -6,6 +6,7 @@
 #include <QImage>
 #include <string>
 
+#include "platform/bmp.h"
 #include "platform/host.h"
 #include "platform/pixel_image.h"
 
