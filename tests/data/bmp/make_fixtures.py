@@ -4,6 +4,19 @@
 Run by hand after changing it (python3 make_fixtures.py, in this folder) and
 commit the outputs. The good files all hold the same 5x3 picture (two colours
 for 1 bit) in different encodings; the bad ones are each broken in one way.
+
+Beside each good file, <name>.ppm holds the pixels it must decode to. They
+were written once from what Qt's BMP reader decoded, which the program used
+before it had a decoder of its own; three differ from it on purpose:
+good_32bit_10bit (Qt read channels wider than 8 bits as black),
+short_colour_table_1bit (Qt read the missing colour 1 as white, where every
+other index beyond a short table reads as black) and rle8_into_padding (the
+loader of that time refused it; these are Qt's pixels with the check lifted).
+
+RLE614.bmp is not made here: ImageMagick 6.9.11 wrote it, with
+  convert -size 614x23 gradient:red-blue -colors 200 -type palette -compress RLE BMP3:RLE614.bmp
+and RLE614.ppm is ImageMagick's own reading of it. It runs into the row
+padding, as ImageMagick does for widths that are not a multiple of four.
 """
 import struct
 import zlib
@@ -111,6 +124,21 @@ RLE8_DELTA = bytes([
     0, 1,                    # end before the top row
 ])
 
+# RLE4, width 5: a delta over two pixels, an encoded run of six that covers
+# the padding pixel, and an early end of line.
+RLE4_DELTA = bytes([
+    0, 2, 2, 0,              # delta: two pixels right, bottom row
+    3, M << 4 | K, 0, 0,     # three pixels, end of line
+    6, W << 4 | R, 0, 0,     # six pixels: the sixth is padding
+    0, 5, R << 4 | G, B << 4 | K, W << 4, 0, 0, 1,
+])
+# RLE8, width 5, rows padded to 8 pixels: runs up to the padded width.
+RLE8_PADDING = bytes([
+    0, 3, Y, C, M, 0, 3, K, 0, 0,          # absolute 3, then a run of 3 over the last two and the padding
+    1, W, 1, K, 1, B, 1, G, 4, R, 0, 0,    # a run of 4, three of them padding
+    0, 8, R, G, B, K, W, K, K, K, 0, 1,    # absolute 8, the whole padded row
+])
+
 
 def rle(comp, bpp, stream, w=WIDTH, h=HEIGHT, colours=PALETTE):
     info = info_header(w, h, bpp, comp=comp, colours=len(colours), image_size=len(stream))
@@ -163,6 +191,49 @@ def main():
     # Two colours declared, indices up to 7 used: the rest read as black.
     files['short_colour_table.bmp'] = indexed(8, bytes, colours=PALETTE[:2], used=2)
 
+    # Variants of header, masks and layout that viewers meet; their expected
+    # pixels are what the picture loader of the first version read.
+    files['good_8bit_os2.bmp'] = bmp(struct.pack('<IhhHH', 12, WIDTH, HEIGHT, 1, 8),
+                                     table(PALETTE + [(9, 9, 9)] * 248, entry=3), rows(PATTERN, False, bytes))
+    files['good_4bit_os2v2.bmp'] = indexed(4, enc4, colours=PALETTE + [(9, 9, 9)] * 8, size=64)
+    files['good_24bit_v4.bmp'] = bmp(info_header(WIDTH, HEIGHT, 24, size=108), b'', rows(PATTERN, False, enc24))
+    files['good_8bit_v5.bmp'] = indexed(8, bytes, size=124)
+    v5_565 = bytearray(info_header(WIDTH, HEIGHT, 16, comp=3, size=124))
+    v5_565[40:52] = struct.pack('<III', 0xF800, 0x07E0, 0x001F)
+    files['good_16bit_v5_565.bmp'] = bmp(bytes(v5_565), b'', rows(PATTERN, False, enc565))
+    # Alpha: a V4 header with an alpha mask, and a fourth byte that only means alpha there.
+    alpha = [0xff, 0x80, 0x00, 0x40, 0xc0]
+    enc32a = lambda r: b''.join(bgr(i) + bytes([alpha[n]]) for n, i in enumerate(r))
+    v4a = bytearray(info_header(WIDTH, HEIGHT, 32, comp=3, size=108))
+    v4a[40:56] = struct.pack('<IIII', 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+    files['good_32bit_v4_alpha.bmp'] = bmp(bytes(v4a), b'', rows(PATTERN, False, enc32a))
+    v5x = bytearray(info_header(WIDTH, HEIGHT, 32, size=124))
+    v5x[52:56] = struct.pack('<I', 0xFF000000)
+    files['good_32bit_v5_alpha_byte.bmp'] = bmp(bytes(v5x), b'', rows(PATTERN, False, enc32a))
+    files['good_32bit_alpha_byte.bmp'] = bmp(info_header(WIDTH, HEIGHT, 32), b'', rows(PATTERN, False, enc32a))
+    # Ten bits a channel, wider than a byte.
+    enc1010 = lambda r: b''.join(struct.pack('<I', (PALETTE[i][0] * 4) << 20 | (PALETTE[i][1] * 4) << 10
+                                             | PALETTE[i][2] * 4) for i in r)
+    files['good_32bit_10bit.bmp'] = bmp(info_header(WIDTH, HEIGHT, 32, comp=3),
+                                        struct.pack('<III', 0x3FF00000, 0xFFC00, 0x3FF), rows(PATTERN, False, enc1010))
+    # Pixels beyond the colour table, where the offset says, not right after it.
+    gap = indexed(8, bytes)
+    start = 14 + 40 + 4 * len(PALETTE)
+    files['good_8bit_offset_gap.bmp'] = with_offset(gap[:start] + b'\x07' * 6 + gap[start:], start + 6)
+    files['good_rle8_topdown.bmp'] = rle(1, 8, RLE8, h=-HEIGHT)
+    files['good_16bit_topdown.bmp'] = bmp(info_header(WIDTH, -HEIGHT, 16), b'', rows(PATTERN, True, enc555))
+    files['good_1bit_topdown.bmp'] = bmp(info_header(WIDTH, -HEIGHT, 1, colours=2), table(TWO_COLOURS),
+                                         rows(two, True, enc1))
+    # Index 0 is not black here, so that a skipped pixel shows what it reads as.
+    shifted = [PALETTE[G]] + PALETTE[1:] + [(9, 9, 9)] * 8
+    files['good_rle4_delta.bmp'] = rle(2, 4, RLE4_DELTA, colours=shifted)
+    files['good_rle8_early_end.bmp'] = rle(1, 8, RLE8_DELTA, colours=[PALETTE[Y]] + PALETTE[1:])
+    # A one-colour table for a 1-bit picture: index 1 is outside it.
+    files['short_colour_table_1bit.bmp'] = bmp(info_header(WIDTH, HEIGHT, 1, colours=1), table(TWO_COLOURS[:1]),
+                                               rows(two, False, enc1))
+    # Runs into the row padding, as ImageMagick writes them: the padding is dropped.
+    files['rle8_into_padding.bmp'] = rle(1, 8, RLE8_PADDING)
+
     good24 = files['good_24bit.bmp']
     files['empty.bmp'] = b''
     files['png_named_bmp.bmp'] = png(WIDTH, HEIGHT)
@@ -192,7 +263,8 @@ def main():
                                              struct.pack('<III', 0xFFFF00, 0xFF00, 0xFF), rows(PATTERN, False, enc32))
     files['rle_truncated.bmp'] = rle(1, 8, RLE8[:20])
     files['rle_run_too_long.bmp'] = rle(1, 8, bytes([200, R, 0, 1]))
-    files['rle_absolute_too_long.bmp'] = rle(1, 8, bytes([0, 7, R, G, B, K, W, R, G, 0, 0, 1]))
+    # Nine pixels: one more than a row of five holds with its padding.
+    files['rle_absolute_too_long.bmp'] = rle(1, 8, bytes([0, 9, R, G, B, K, W, R, G, B, K, 0, 0, 0, 0, 1]))
     files['rle_delta_outside.bmp'] = rle(1, 8, bytes([0, 2, 0, 9, 1, R, 0, 1]))
     files['rle_wrong_depth.bmp'] = rle(1, 24, RLE8)
     files['rle_offset_past_end.bmp'] = with_offset(rle(1, 8, RLE8), 5000)
