@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/double_double.h"
+
 namespace pintaluz {
 namespace {
 
@@ -20,8 +22,10 @@ float f32SubMul(float a, float b, double c) {
     // a - b*c == d + r + rErr + wErr exactly; the sum is taken to double with
     // round-to-odd, which makes the final rounding to single exact (double
     // has more than 24 + 2 bits).
-    const double p = double(b) * c;
-    const double e = std::fma(double(b), c, -p);
+    // p + e == b*c exactly (for |c| below 2^996, as for the sines moves
+    // pass): Dekker's product, not a fused multiply-add, which some targets
+    // only emulate, not always exactly.
+    const auto [p, e] = dd::twoProd(double(b), c);
     // A zero product leaves a itself, zeros keeping their IEEE signs (-0 - +0
     // is -0); the error terms below would turn that into +0.
     if (p == 0 && e == 0) return f32(double(a) - p);

@@ -3,6 +3,7 @@
 #include "engine/arithmetic.h"
 #include "engine/commands.h"
 #include "engine/internal.h"
+#include "engine/trig.h"
 
 namespace pintaluz {
 
@@ -81,7 +82,7 @@ void Mover(Engine& e, double x, float y) {
     const float dy = f32(double(y) - double(e.state.posY));
     float a;
     if (dy != 0) {
-        a = f32(std::atan(double(dx) / double(dy)));
+        a = f32(crAtan(double(dx) / double(dy)));
     } else {
         const double sign = dx > 0 ? 1.0 : dx < 0 ? -1.0 : 0.0;
         a = f32(sign * kPi / 2.0);

@@ -7,6 +7,7 @@
 #include "engine/arithmetic.h"
 #include "engine/commands.h"
 #include "engine/internal.h"
+#include "engine/trig.h"
 
 namespace pintaluz {
 
@@ -35,8 +36,9 @@ bool finite(const Sprite& s) {
 }
 
 SinCos direcaoSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key) {
-    const double r = DirecaoParaRadianos(g);
-    entry = SinCosEntry{key, std::cos(r), std::sin(r)};
+    double c, s;
+    crSinCos(DirecaoParaRadianos(g), s, c);
+    entry = SinCosEntry{key, c, s};
     return SinCos{entry.c, entry.s};
 }
 

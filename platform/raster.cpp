@@ -274,7 +274,10 @@ struct Capsule {
 
     Capsule(double xa, double ya, double xb, double yb, double radius)
         : ax(xa), ay(ya), bx(xb), by(yb), r(radius), r2(radius * radius) {
-        len = std::hypot(bx - ax, by - ay);
+        // Not std::hypot: libraries round it differently (glibc's is not the
+        // nearest double for about 1 length in 200). The square root is exact
+        // IEEE, and the sum of squares of these float differences mostly is.
+        len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
         if (len == 0) return;
         ux = (bx - ax) / len;
         uy = (by - ay) / len;

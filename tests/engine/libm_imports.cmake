@@ -1,0 +1,23 @@
+# cmake -DNM=nm -P libm_imports.cmake BINARY...: fails when a binary imports a
+# mathematics function whose result depends on the platform's library.
+set(_forbidden "sin|cos|tan|sincos|asin|acos|atan|atan2|hypot|fma|exp|exp2|expm1|log|log2|log10|log1p|pow|cbrt")
+set(_bad "")
+math(EXPR _last "${CMAKE_ARGC} - 1")
+foreach(_i RANGE 4 ${_last})
+  set(_binary "${CMAKE_ARGV${_i}}")
+  execute_process(COMMAND ${NM} -D --undefined-only "${_binary}"
+                  OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${_binary}")
+  endif()
+  string(REPLACE "\n" ";" _lines "${_out}")
+  foreach(_line IN LISTS _lines)
+    if(_line MATCHES "U (${_forbidden})[fl]?(@|$)")
+      list(APPEND _bad "${_binary}: ${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+if(_bad)
+  message(FATAL_ERROR "imported from the platform's mathematics library:\n${_bad}")
+endif()
+message(STATUS "no platform trigonometry imported")
