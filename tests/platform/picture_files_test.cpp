@@ -226,6 +226,20 @@ TEST(BmpLimits, LargestPicturesLoadAndOneMoreRowIsRefused) {
     }
 }
 
+// The file is read once, no further than the largest picture can need: a
+// picture followed by a gigabyte (sparse, no disk used) opens like any other.
+TEST(BmpLimits, AHugeFileIsReadOnlyAsFarAsAPictureCanNeed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("longa.bmp");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture("good_24bit.bmp")), path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile(path).resize(qint64(1) << 30));
+    QImage out;
+    const Canvas::Result r = readBmp(path.toStdString(), out);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(hasPixels(out, kPattern));
+}
+
 // --- Writing ------------------------------------------------------------------
 
 QImage patternImage(int w, int h) {
