@@ -30,10 +30,12 @@ inline constexpr const char* kHelpDocumentFile = "Logo.txt";
 
 // The about box and its controls.
 inline constexpr int kAboutWidth = 333;
-inline constexpr int kAboutHeight = 94;
+// The design's 94, and one line more below for the folder of the drawings.
+inline constexpr int kAboutHeight = 116;
 inline constexpr Rect kAboutImage{112, 32, 41, 57};
 inline constexpr Rect kAboutLabel2{0, 48, 329, 25};
 inline constexpr Rect kAboutLabel1{0, 8, 329, 25};
+inline constexpr Rect kAboutFolderLine{0, 92, 329, 20};
 inline constexpr const char* kAboutPictureFile = "logotavo.jpg";
 
 }  // namespace pintaluz::design

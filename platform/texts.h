@@ -31,6 +31,14 @@ inline constexpr std::string_view kDoubleClickToOpenHelp = "Duplo Clique para ab
 inline constexpr std::string_view kAboutTitle = "Informações sobre o projeto";
 inline constexpr std::string_view kAboutFirstCredit = "Pintaluz: aprender a programar desenhando";
 inline constexpr std::string_view kAboutSecondCredit = "Feito pela equipe Pintaluz";
+// The about box's line on the folder of SALVAR and ABRIR.
+inline std::string drawingsAreIn(std::string_view folder) { return "Os desenhos ficam em " + std::string(folder); }
+// That folder, of an installed program, made on first use.
+inline std::string cannotMakeDrawingsFolder(std::string_view folder) {
+    return "Não foi possível criar a pasta dos desenhos, " + std::string(folder) +
+           ". SALVAR e ABRIR não vão funcionar até que ela exista; o programa também pode ser aberto com "
+           "--pasta e outra pasta.";
+}
 
 // --- The window's command line -----------------------------------------------
 
@@ -42,6 +50,29 @@ inline std::string unknownOption(std::string_view option) { return "opção desc
 inline std::string cannotReadScript(std::string_view path) { return "não foi possível ler " + std::string(path); }
 inline std::string invalidUtf8Ignored(long long bytes) {
     return "aviso: " + std::to_string(bytes) + " byte(s) UTF-8 inválido(s) ignorado(s)";
+}
+// pintaluz --help, with the folders of this run.
+inline std::string windowHelp(std::string_view drawingsFolder, std::string_view helpDocument) {
+    return std::string(kWindowUsage) +
+           "\n\n"
+           "Abre a janela do Pintaluz. A tartaruga desenha o que se digita na caixa\n"
+           "de baixo, um comando por linha: FRENTE 100, DIREITA 90, COR 4, CIRCULOE 50.\n"
+           "\n"
+           "  --nome NOME         responde à pergunta do nome sem mostrá-la\n"
+           "  --sem-saudacao      não mostra a mensagem de boas-vindas\n"
+           "  --pasta PASTA       a pasta onde SALVAR e ABRIR guardam e procuram os desenhos\n"
+           "  --executar ARQUIVO  digita as linhas do arquivo depois de abrir, uma a uma\n"
+           "  --sair              fecha o programa quando essas linhas acabam\n"
+           "  --help              mostra esta ajuda e sai\n"
+           "  --version           mostra a versão e sai\n"
+           "\n"
+           "Os desenhos ficam em " + std::string(drawingsFolder) + "\n"
+           "A lista dos comandos, com exemplos: " + std::string(helpDocument) + "\n"
+           "(na janela, menu Ajuda > Sintaxe dos comandos).\n";
+}
+// --version of every program: its name and the project's version.
+inline std::string versionLine(std::string_view program, std::string_view version) {
+    return std::string(program) + " " + std::string(version);
 }
 
 // A build made without a picture reader and writer.

@@ -1,5 +1,6 @@
 #include "shell/about_box.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,9 +21,9 @@ QString joinPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-AboutBox::AboutBox(const QString& appFolder, QWidget* parent)
+AboutBox::AboutBox(const QString& dataFolder, const QString& drawingsFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      picturePath_(joinPath(appFolder, QLatin1String(design::kAboutPictureFile))) {
+      picturePath_(joinPath(dataFolder, QLatin1String(design::kAboutPictureFile))) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(qtText(texts::kAboutTitle));
     setModal(true);
@@ -45,11 +46,21 @@ AboutBox::AboutBox(const QString& appFolder, QWidget* parent)
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setGeometry(toQRect(design::kAboutLabel1));
 
-    for (QLabel* l : {image_, label2_, label1_}) {
+    // Where SALVAR and ABRIR look, so a teacher can find the children's
+    // drawings; a long path loses its middle, the whole of it is the tip.
+    const QString folder = QDir::toNativeSeparators(drawingsFolder);
+    label3_ = new QLabel(this);
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label3_->setGeometry(toQRect(design::kAboutFolderLine));
+    label3_->setText(label3_->fontMetrics().elidedText(qtText(texts::drawingsAreIn(folder.toStdString())),
+                                                       Qt::ElideMiddle, design::kAboutFolderLine.width));
+    label3_->setToolTip(folder);
+
+    for (QLabel* l : {image_, label2_, label1_, label3_}) {
         l->setMouseTracking(true);
         l->installEventFilter(this);
     }
-    for (QLabel* l : {label2_, label1_}) {
+    for (QLabel* l : {label2_, label1_, label3_}) {
         l->setAlignment(Qt::AlignCenter);
         l->setTextFormat(Qt::PlainText);
     }

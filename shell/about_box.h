@@ -1,6 +1,7 @@
 #pragma once
 // frmAbout, the about box: two credit lines and a picture that shows while
-// the pointer crosses the second line. Built afresh each time it is shown.
+// the pointer crosses the second line, and below them the folder where the
+// drawings go. Built afresh each time it is shown.
 
 #include <QDialog>
 
@@ -16,7 +17,9 @@ class AboutBox final : public QDialog {
     Q_OBJECT
 
 public:
-    AboutBox(const QString& appFolder, QWidget* parent = nullptr);
+    // The picture is read from `dataFolder`; `drawingsFolder` is the folder
+    // of SALVAR and ABRIR.
+    AboutBox(const QString& dataFolder, const QString& drawingsFolder, QWidget* parent = nullptr);
 
     // The picture shown now; null when none.
     QPixmap picture() const;
@@ -35,6 +38,7 @@ private:
     QLabel* image_;
     QLabel* label2_;
     QLabel* label1_;
+    QLabel* label3_;
 };
 
 }  // namespace pintaluz

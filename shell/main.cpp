@@ -1,7 +1,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
+#include <vector>
 
+#include "pintaluz/version.h"
+#include "platform/qt/dialogs.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
 #include "shell/main_window.h"
@@ -11,20 +15,71 @@
 
 using namespace pintaluz;
 
+namespace {
+
+// The exit code when the command line alone ends the program (help, version,
+// bad usage); nothing when the window is to open.
+std::optional<int> answerCommandLine(const std::optional<StartOptions>& options, const QString& error) {
+    if (!options) {
+        QTextStream(stderr) << "pintaluz: " << error << "\n" << qtText(texts::kWindowUsage) << "\n";
+        return 2;
+    }
+    if (options->help) {
+        QTextStream(stdout) << windowHelp(*options);
+        return 0;
+    }
+    if (options->version) {
+        QTextStream(stdout) << qtText(texts::versionLine("pintaluz", kVersion)) << "\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Qt's own options (-platform, -style, ...) have one dash; only QApplication
+// knows them and takes them away.
+bool hasToolkitOptions(const QStringList& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const QString& a) { return a.size() > 1 && a[0] == u'-' && a[1] != u'-'; });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Help, version and bad usage answer before any window system is opened,
+    // so they work with no display at all.
+    std::optional<StartOptions> options;
+    {
+        int probeArgc = argc;  // QApplication needs argv as it came
+        std::vector<char*> probeArgv(argv, argv + argc + 1);
+        QCoreApplication probe(probeArgc, probeArgv.data());
+        const QStringList args = probe.arguments().mid(1);
+        if (!hasToolkitOptions(args)) {
+            QString error;
+            options = parseStartArgs(args, locateThisProgram(), error);
+            if (const auto code = answerCommandLine(options, error)) return *code;
+        }
+    }
+
     // Whole device pixels per canvas pixel, so every line keeps one width on
     // a dense screen; QT_SCALE_FACTOR_ROUNDING_POLICY still overrides it.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pintaluz"));
+    // The desktop entry, so docks and Wayland show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pintaluz"));
     installPortuguese(app);
+    const ProgramPlace place = locateThisProgram();
+    if (!options) {
+        QString error;
+        options = parseStartArgs(app.arguments().mid(1), place, error);
+        if (const auto code = answerCommandLine(options, error)) return *code;
+    }
 
     QTextStream err(stderr);
-    QString error;
-    const auto options = parseStartArgs(app.arguments().mid(1), QCoreApplication::applicationDirPath(), error);
-    if (!options) {
-        err << "pintaluz: " << error << "\n" << qtText(texts::kWindowUsage) << "\n";
-        return 2;
+    QString folderProblem;
+    if (place.installed && !options->folderGiven && !makeDrawingsFolder(options->appFolder)) {
+        folderProblem = qtText(texts::cannotMakeDrawingsFolder(options->appFolder.toStdString()));
+        err << "pintaluz: " << folderProblem << "\n";
     }
     QStringList script;
     if (options->scriptPath) {
@@ -41,6 +96,8 @@ int main(int argc, char** argv) {
     MainWindow window(*options);
     ScriptTyper typer(window.commandBox(), window.session(), script);
     QObject::connect(&window, &MainWindow::startupFinished, &window, [&] {
+        // Said once the child has been greeted; a scripted start has no one to read it.
+        if (!folderProblem.isEmpty() && options->greet) showMessage(&window, folderProblem);
         if (options->scriptPath) typer.start();
         else if (options->quitWhenDone) window.quit();
     });

@@ -73,8 +73,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     box_->setParent(view_);
     box_->setGeometry(toQRect(design::kCommandBox));
     box_->setFont(CommandFont());
-    const QString helpDocument =
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(design::kHelpDocumentFile);
+    const QString helpDocument = joinPath(options.dataFolder, QLatin1String(design::kHelpDocumentFile));
     help_ = new HelpObject(session_->engine().state, helpDocument, view_);
     help_->setGeometry(toQRect(design::kHelpObject));
     setTabOrder(box_, help_);
@@ -181,7 +180,7 @@ void MainWindow::startDialogue() {
 }
 
 void MainWindow::showAbout() {
-    AboutBox box(options_.appFolder, this);
+    AboutBox box(options_.dataFolder, options_.appFolder, this);
     box.exec();
 }
 

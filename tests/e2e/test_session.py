@@ -86,8 +86,9 @@ def test(ctx):
     about = harness.wait_for("a caixa sobre o projeto",
                              lambda: ctx.display.windows("^Informa.* sobre o projeto$"), 10)[0]
     ax, ay, aw, ah = ctx.display.geometry(about)
-    if abs(aw - 333) > 1 or abs(ah - 94) > 1:
-        raise harness.Failure("a caixa sobre o projeto tem %dx%d, esperado 333x94" % (aw, ah))
+    # The design's 333x94 and one line below for the drawings' folder.
+    if abs(aw - 333) > 1 or abs(ah - 116) > 1:
+        raise harness.Failure("a caixa sobre o projeto tem %dx%d, esperado 333x116" % (aw, ah))
     if abs(ax - (1024 - aw) // 2) > 1 or abs(ay - (768 - ah) // 2) > 1:
         raise harness.Failure("a caixa sobre o projeto está em %d,%d, não centrada na tela" % (ax, ay))
     # Modal: a line typed while it is open must not reach the command box.

@@ -34,7 +34,7 @@ struct OpenBox {
     std::unique_ptr<AboutBox> box;
     explicit OpenBox(bool withPicture = true) {
         if (withPicture) WritePicture(joinPath(dir.path(), "logotavo.jpg"), Qt::red);
-        box = std::make_unique<AboutBox>(dir.path());
+        box = std::make_unique<AboutBox>(dir.path(), QStringLiteral("/home/ana/Imagens/Pintaluz"));
         box->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
     }
@@ -47,7 +47,7 @@ TEST(AboutBox, DesignValues) {
     AboutBox& box = *o.box;
     EXPECT_EQ(box.objectName(), "frmAbout");
     EXPECT_EQ(box.windowTitle(), "Informações sobre o projeto");
-    EXPECT_EQ(box.size(), QSize(333, 94));
+    EXPECT_EQ(box.size(), QSize(333, 116)) << "the design's box and one line for the drawings' folder";
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the user cannot resize it";
     const Qt::WindowFlags flags = box.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -58,12 +58,15 @@ TEST(AboutBox, DesignValues) {
     const auto* image = box.findChild<QLabel*>("Image1");
     const auto* label2 = box.findChild<QLabel*>("Label2");
     const auto* label1 = box.findChild<QLabel*>("Label1");
-    ASSERT_TRUE(image && label2 && label1);
+    const auto* label3 = box.findChild<QLabel*>("Label3");
+    ASSERT_TRUE(image && label2 && label1 && label3);
     EXPECT_EQ(image->geometry(), QRect(112, 32, 41, 57));
     EXPECT_EQ(label2->geometry(), QRect(0, 48, 329, 25));
     EXPECT_EQ(label1->geometry(), QRect(0, 8, 329, 25));
     EXPECT_TRUE(image->pixmap().isNull()) << "no picture until the pointer crosses the second line";
-    for (const QLabel* l : {label1, label2}) {
+    EXPECT_EQ(label3->text(), "Os desenhos ficam em /home/ana/Imagens/Pintaluz");
+    EXPECT_GE(label3->y(), image->geometry().bottom()) << "below the picture, which it must not hide";
+    for (const QLabel* l : {label1, label2, label3}) {
         EXPECT_TRUE(l->alignment() & Qt::AlignHCenter);
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
     }
@@ -134,11 +137,23 @@ TEST(AboutBox, PathJoinsWithoutDoubledSeparators) {
     EXPECT_EQ(joinPath("/home/ana/pintaluz", "logotavo.jpg"), "/home/ana/pintaluz/logotavo.jpg");
 }
 
+TEST(AboutBox, ALongFolderLosesItsMiddleAndTheTipHoldsItAll) {
+    const QString folder = "/home/" + QString(80, 'a') + "/Imagens/Pintaluz";
+    AboutBox box(QStringLiteral("/nada"), folder);
+    const auto* line = box.findChild<QLabel*>("Label3");
+    ASSERT_TRUE(line);
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+    EXPECT_TRUE(line->text().startsWith("Os desenhos ficam em")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith("Pintaluz")) << line->text().toStdString();
+    EXPECT_EQ(line->toolTip(), folder);
+}
+
 TEST(AboutBox, OpensModallyFromTheMenuAndStartsAfreshEachTime) {
+    // The window's own picture, and the folder its drawings go to.
     StartedWindow w;
-    WritePicture(joinPath(w.folder.path(), "logotavo.jpg"), Qt::green);
     QAction* about = w->findChild<QAction*>("mnuAbout");
     bool firstShowed = false, secondEmpty = false;
+    QString folderTip;
     ModalHand hand;
     hand.then([&](QWidget* m) {
         auto* box = qobject_cast<AboutBox*>(m);
@@ -147,6 +162,7 @@ TEST(AboutBox, OpensModallyFromTheMenuAndStartsAfreshEachTime) {
         QTest::mouseMove(box->windowHandle(), {5, 88});
         QTest::mouseMove(box->windowHandle(), {20, 60});
         firstShowed = !box->picture().isNull();
+        folderTip = box->findChild<QLabel*>("Label3")->toolTip();
         box->close();
     });
     hand.then([&](QWidget* m) {
@@ -160,8 +176,9 @@ TEST(AboutBox, OpensModallyFromTheMenuAndStartsAfreshEachTime) {
     EXPECT_TRUE(hand.allAnswered());
     ASSERT_EQ(hand.seen().size(), 2u);
     EXPECT_EQ(hand.seen()[0].objectName, "frmAbout");
-    EXPECT_TRUE(firstShowed);
+    EXPECT_TRUE(firstShowed) << "logotavo.jpg is read beside the program, not from the drawings' folder";
     EXPECT_TRUE(secondEmpty);
+    EXPECT_EQ(folderTip, QDir::toNativeSeparators(w.folder.path()));
     EXPECT_EQ(w->findChild<AboutBox*>(), nullptr) << "closing it discards it";
 }
 

@@ -106,6 +106,7 @@ struct StartedWindow {
     explicit StartedWindow(QString name = QStringLiteral("Ana")) {
         StartOptions o;
         o.appFolder = folder.path();
+        o.dataFolder = QCoreApplication::applicationDirPath();  // the build's own Logo.txt and picture
         o.name = name;
         o.greet = false;
         window = std::make_unique<MainWindow>(o);
