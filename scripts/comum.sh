@@ -14,14 +14,17 @@ PACOTES_PROGRAMA=(
 # What the whole test suite needs besides: GoogleTest and Google Benchmark,
 # an X server with a key tool and a screenshot tool for the window tests,
 # valgrind, setpriv (util-linux) to drop root rights, python3 for the window
-# tests' harness, the pt_BR locale that some tests run under, and MPFR, the
-# reference the trigonometry is checked against.
+# tests' harness, the pt_BR locale that some tests run under, MPFR, the
+# reference the trigonometry is checked against, the desktop's checks of the
+# menu entry and the AppStream file, and what makes and checks the Debian
+# package (dpkg-shlibdeps, and file, which CPack needs for it).
 PACOTES_TESTES=(
   "${PACOTES_PROGRAMA[@]}"
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-apps
   valgrind util-linux python3 locales
   libmpfr-dev
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 # Bold only on a terminal: CI logs show escape codes as they are.
