@@ -120,7 +120,7 @@ std::optional<LoteOptions> ParseLoteArgs(const std::vector<std::string>& args, s
 int RunLote(const LoteOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
     LoteHost host(o, err);
     Engine e(host);
-    Arrancar(e);
+    startUp(e);
     e.state.userName = cp1252::fromUtf8(o.nome);
     if (o.estado) out << EstadoJson(e, std::nullopt, std::nullopt) << '\n';
 
@@ -136,8 +136,8 @@ int RunLote(const LoteOptions& o, std::istream& in, std::ostream& out, std::ostr
         for (char c : line) {
             auto code = static_cast<std::uint8_t>(c);
             if (KeyPress(e, box, code)) {
-                ConcluirFigura(e);
-                TerminarLinha(box);
+                finishFigure(e);
+                finishLine(box);
             } else if (code != 0) {
                 box.type(char(code));
             }
@@ -145,8 +145,8 @@ int RunLote(const LoteOptions& o, std::istream& in, std::ostream& out, std::ostr
         const std::string typed = box.text();
         std::uint8_t enter = 13;
         KeyPress(e, box, enter);
-        ConcluirFigura(e);
-        TerminarLinha(box);
+        finishFigure(e);
+        finishLine(box);
         if (o.estado) out << EstadoJson(e, typed, host.takeMessage()) << '\n';
         else host.takeMessage();
     }

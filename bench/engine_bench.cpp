@@ -37,7 +37,7 @@ void BM_Motor(benchmark::State& st) {
     const int f = int(st.range(0));
     HeadlessHost host(614, 408, "/tmp");
     Engine e(host);
-    Arrancar(e);
+    startUp(e);
     const DrawMode modes[] = {DrawMode::Copy, DrawMode::Invert, DrawMode::Nop};
     const char* names[] = {" copiar", " inverter", " sem-traço"};
     host.canvas().setMode(modes[st.range(1)]);
@@ -45,8 +45,8 @@ void BM_Motor(benchmark::State& st) {
     const std::string line = linhaDa(f);
     for (auto _ : st) {
         Inicio(e);
-        ExecutarLinha(e, line);
-        ConcluirFigura(e);
+        runLine(e, line);
+        finishFigure(e);
         benchmark::DoNotOptimize(e.state.posX);
     }
     st.SetLabel(line + names[st.range(1)] + " grossura " + std::to_string(st.range(2)));

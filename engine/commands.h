@@ -40,7 +40,7 @@ void Limpar(Engine& e);
 void LimparSem(Engine& e);
 
 // Figures: each starts its figure in `e.figure`; the caller runs it, in one
-// go (ConcluirFigura) or in slices (Figure::step).
+// go (finishFigure) or in slices (Figure::step).
 void ArcoE(Engine& e, float r, float g);
 void ArcoD(Engine& e, float r, float g);
 void CirculoE(Engine& e, float r);
@@ -54,11 +54,20 @@ void RetanguloE(Engine& e, float n);
 void Espiral(Engine& e, float g);
 void Espira(Engine& e, float g);
 void Arvore(Engine& e, std::int16_t n);
-void ConcluirFigura(Engine& e);
+void finishFigure(Engine& e);
 
-// Picture files; the name text is Windows-1252, exactly as typed.
-void Salvar(Engine& e, std::string_view t);
-void Abrir(Engine& e, std::string_view t);
+// Picture files. The name text t is Windows-1252, exactly as the row cut it
+// from the line; the file is <folder>/<name>.bmp, with the name as
+// pictureName gives it. An empty name saves or opens nothing and says how
+// to write one; a file that cannot be written or read leaves everything as
+// it was and says why (a message box).
+enum class PictureOutcome { Done, NoName, Failed };
+PictureOutcome Salvar(Engine& e, std::string_view t);
+PictureOutcome Abrir(Engine& e, std::string_view t);
+// The name in a name text: t without its leading blanks and then one leading
+// "\" or "/". « CASA», «\CASA» and « \CASA» all give «CASA»; «\FOTOS\CASA»
+// gives «FOTOS\CASA», a file in a sub-folder.
+std::string_view pictureName(std::string_view t);
 
 }  // namespace pintaluz
 
@@ -67,6 +76,6 @@ namespace pintaluz {
 // Creates the arrow's line shapes as the window is built (pivot hidden, the
 // others visible, solid, in the window-text colour), then the first steps of
 // start-up: pen black, remembered background white, origin, home.
-void Arrancar(Engine& e);
+void startUp(Engine& e);
 
 }  // namespace pintaluz

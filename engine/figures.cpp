@@ -243,7 +243,7 @@ void Espiral(Engine& e, float g) { e.figure = Figure::espiral(200, g); }
 void Espira(Engine& e, float g) { e.figure = Figure::espiral(100, g); }
 void Arvore(Engine& e, std::int16_t n) { e.figure = Figure::arvore(n); }
 
-void ConcluirFigura(Engine& e) {
+void finishFigure(Engine& e) {
     while (e.figure.running()) e.figure.run(e, ~std::uint64_t(0));
 }
 

@@ -2,41 +2,60 @@
 
 #include "engine/commands.h"
 #include "platform/cp1252.h"
+#include "platform/texts.h"
 
 namespace pintaluz {
 namespace {
 
-// A + t + ".bmp", nothing trimmed or inserted. On systems whose separator is
-// "/", a typed "\" stands for it, so the same lines work everywhere. The
-// canvas refuses names with control characters, NUL included, and says so.
-std::string picturePath(const Engine& e, std::string_view t) {
-    std::string name(t);
-#ifndef _WIN32
-    for (char& c : name)
-        if (c == '\\') c = '/';
-#endif
-    return e.host.appFolder() + cp1252::toUtf8(name) + ".bmp";
+// The file of a name, always inside the folder; the host knows the system's
+// separators. The canvas refuses names with control characters, NUL
+// included, and says so.
+std::string picturePath(const Engine& e, std::string_view name) {
+    return e.host.pathInFolder(cp1252::toUtf8(name) + ".bmp");
 }
 
 }  // namespace
 
-void Salvar(Engine& e, std::string_view t) {
-    const std::string path = picturePath(e, t);
+std::string_view pictureName(std::string_view t) {
+    const std::size_t start = t.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    t.remove_prefix(start);
+    if (t.front() == '\\' || t.front() == '/') t.remove_prefix(1);
+    return t;
+}
+
+PictureOutcome Salvar(Engine& e, std::string_view t) {
+    const std::string_view name = pictureName(t);
+    if (name.empty()) {
+        e.host.messageBox(std::string(texts::missingPictureName("SALVAR")));
+        return PictureOutcome::NoName;
+    }
+    const std::string path = picturePath(e, name);
     Invisivel(e);
     e.host.repaintNow();
     const Canvas::Result r = e.host.canvas().save(path);
     Visivel(e);
     e.host.repaintNow();
-    if (!r.ok) e.host.messageBox(r.message);
-}
-
-void Abrir(Engine& e, std::string_view t) {
-    const Canvas::Result r = e.host.canvas().loadPicture(picturePath(e, t));
     if (!r.ok) {
         e.host.messageBox(r.message);
-        return;
+        return PictureOutcome::Failed;
+    }
+    return PictureOutcome::Done;
+}
+
+PictureOutcome Abrir(Engine& e, std::string_view t) {
+    const std::string_view name = pictureName(t);
+    if (name.empty()) {
+        e.host.messageBox(std::string(texts::missingPictureName("ABRIR")));
+        return PictureOutcome::NoName;
+    }
+    const Canvas::Result r = e.host.canvas().loadPicture(picturePath(e, name));
+    if (!r.ok) {
+        e.host.messageBox(r.message);
+        return PictureOutcome::Failed;
     }
     e.host.repaintNow();
+    return PictureOutcome::Done;
 }
 
 }  // namespace pintaluz

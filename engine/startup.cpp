@@ -2,7 +2,7 @@
 
 namespace pintaluz {
 
-void Arrancar(Engine& e) {
+void startUp(Engine& e) {
     for (std::size_t i = 0; i < e.turtle.size(); ++i) {
         e.turtle[i] = LineShape{};
         e.turtle[i].visible = i != 0;

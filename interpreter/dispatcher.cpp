@@ -2,10 +2,12 @@
 
 #include <array>
 #include <type_traits>
+#include <utility>
 
 #include "interpreter/command_table.h"
 #include "interpreter/number_reader.h"
 #include "platform/cp1252.h"
+#include "platform/texts.h"
 
 namespace pintaluz {
 namespace {
@@ -31,87 +33,109 @@ std::string_view cut(std::string_view line, long long s, long long n) {
 }
 
 
-void runNumber(Engine& e, const CommandRow& row, std::string_view text) {
-    const double v = LerNumero(text);
+void runNumber(Engine& e, const CommandRow& row, LineReport& r) {
+    r.text = cut(r.line, row.textStart, row.textLength);
+    r.first = LerNumero(r.text);
     if (auto f = std::get_if<void (*)(Engine&, float)>(&row.action)) {
-        if (auto x = ConverterSingle(v)) (*f)(e, *x);
+        if (auto x = convertSingle(r.first)) {
+            (*f)(e, *x);
+            r.ran = true;
+        }
     } else if (auto i = std::get_if<void (*)(Engine&, std::int16_t)>(&row.action)) {
-        if (auto x = ConverterInteiro(v)) (*i)(e, *x);
+        if (auto x = convertInteger(r.first)) {
+            (*i)(e, *x);
+            r.ran = true;
+        }
     }
 }
 
-void runPair(Engine& e, const CommandRow& row, std::string_view line) {
+void runPair(Engine& e, const CommandRow& row, LineReport& r) {
+    const std::string_view line = r.line;
     const std::size_t comma = line.find(',');
-    std::string_view firstText, secondText;
-    if (comma == std::string_view::npos) {
+    r.comma = comma != std::string_view::npos;
+    if (!r.comma) {
         // No comma: the first number runs to the end of the line, the second is 0.
-        firstText = cut(line, row.textStart, (long long)line.size());
+        r.text = cut(line, row.textStart, (long long)line.size());
     } else {
         const long long c = (long long)comma + 1;
-        firstText = cut(line, row.textStart, c - 1);
-        secondText = cut(line, c + 1, row.textLength);
+        r.text = cut(line, row.textStart, c - 1);
+        r.secondText = cut(line, c + 1, row.textLength);
     }
-    const double a = LerNumero(firstText);
-    const double b = LerNumero(secondText);
+    r.first = LerNumero(r.text);
+    r.second = LerNumero(r.secondText);
     if (auto ss = std::get_if<void (*)(Engine&, float, float)>(&row.action)) {
-        auto x = ConverterSingle(a);
-        auto y = ConverterSingle(b);
-        if (x && y) (*ss)(e, *x, *y);
+        auto x = convertSingle(r.first);
+        auto y = convertSingle(r.second);
+        if (x && y) {
+            (*ss)(e, *x, *y);
+            r.ran = true;
+        }
     } else if (auto ds = std::get_if<void (*)(Engine&, double, float)>(&row.action)) {
-        auto x = ConverterDouble(a);
-        auto y = ConverterSingle(b);
-        if (x && y) (*ds)(e, *x, *y);
+        auto x = convertDouble(r.first);
+        auto y = convertSingle(r.second);
+        if (x && y) {
+            (*ds)(e, *x, *y);
+            r.ran = true;
+        }
     }
 }
 
 }  // namespace
 
-std::uint8_t MaiusculaDaTecla(std::uint8_t code) { return kUpper[code]; }
+std::uint8_t upperCaseKey(std::uint8_t code) { return kUpper[code]; }
 
-const CommandRow* AcharComando(std::string_view line) {
-    for (const CommandRow& row : CommandTable())
-        if (line.size() >= std::size_t(row.compared) && line.substr(0, std::size_t(row.compared)) == row.name)
+const CommandRow* findCommand(std::string_view line) {
+    for (const CommandRow& row : commandTable())
+        if (line.size() >= std::size_t(row.compared()) && line.substr(0, std::size_t(row.compared())) == row.name)
             return &row;
     return nullptr;
 }
 
-void ExecutarLinha(Engine& e, std::string_view line) {
-    const CommandRow* row = AcharComando(line);
-    if (!row) return;
-    switch (row->kind) {
+LineReport runLine(Engine& e, std::string_view line) {
+    LineReport r;
+    r.line = std::string(line);
+    r.row = findCommand(line);
+    if (!r.row) return r;
+    const CommandRow& row = *r.row;
+    switch (row.kind) {
     case ParamKind::None:
-        std::get<void (*)(Engine&)>(row->action)(e);
+        std::get<void (*)(Engine&)>(row.action)(e);
+        r.ran = true;
         break;
     case ParamKind::NumberChecked:
-        if (cut(line, row->textStart, row->textLength).empty()) {
-            e.host.messageBox(cp1252::toUtf8(e.state.userName) + ", veja abaixo que falta digitar o parâmetro!");
+        if (cut(line, row.textStart, row.textLength).empty()) {
+            e.host.messageBox(texts::missingParameter(cp1252::toUtf8(e.state.userName)));
+            r.missingParameter = true;
             break;
         }
-        runNumber(e, *row, cut(line, row->textStart, row->textLength));
+        runNumber(e, row, r);
         break;
     case ParamKind::Number:
-        runNumber(e, *row, cut(line, row->textStart, row->textLength));
+        runNumber(e, row, r);
         break;
     case ParamKind::Pair:
-        runPair(e, *row, line);
+        runPair(e, row, r);
         break;
     case ParamKind::NameText:
-        std::get<void (*)(Engine&, std::string_view)>(row->action)(e, cut(line, row->textStart, row->textLength));
+        r.text = cut(line, row.textStart, row.textLength);
+        r.picture = std::get<PictureOutcome (*)(Engine&, std::string_view)>(row.action)(e, r.text);
+        r.ran = true;
         break;
     }
+    return r;
 }
 
-bool KeyPress(Engine& e, CommandBox& box, std::uint8_t& code) {
-    code = MaiusculaDaTecla(code);
+bool KeyPress(Engine& e, CommandBox& box, std::uint8_t& code, LineReport* report) {
+    code = upperCaseKey(code);
     if (code != 13) return false;
     code = 0;
-    const std::string line = box.text();
-    ExecutarLinha(e, line);
-    if (!e.figure.running()) TerminarLinha(box);
+    LineReport r = runLine(e, box.text());
+    if (report) *report = std::move(r);
+    if (!e.figure.running()) finishLine(box);
     return true;
 }
 
-void TerminarLinha(CommandBox& box) {
+void finishLine(CommandBox& box) {
     box.setText(std::string());
     box.focus();
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/turtle_state.h"
+#include "engine/commands.h"
 
 namespace pintaluz {
 
@@ -22,21 +22,38 @@ public:
 
 // Upper case within Windows-1252: a-z, à-þ except ÷, and š œ ž ÿ. ß, µ and ƒ
 // have no upper case inside the set and stay.
-std::uint8_t MaiusculaDaTecla(std::uint8_t code);
+std::uint8_t upperCaseKey(std::uint8_t code);
 
 // The row a line runs, or null when no name begins it.
-const CommandRow* AcharComando(std::string_view line);
+const CommandRow* findCommand(std::string_view line);
+
+// What a line did, as the dispatcher read it: all the hints look at, so that
+// nothing reads a line a second time. Texts are Windows-1252.
+struct LineReport {
+    std::string line;                 // the whole line, as run
+    const CommandRow* row = nullptr;  // the row that matched; null when no name begins the line
+    std::string text;                 // the parameter text as cut (pairs: the first number's)
+    std::string secondText;           // pairs: the second number's text
+    bool comma = false;               // pairs: the line holds a comma
+    double first = 0, second = 0;     // what LerNumero read from the texts, before conversion
+    // The action was called. False with a row: «F» alone (missingParameter),
+    // or a number that does not fit its conversion.
+    bool ran = false;
+    bool missingParameter = false;
+    PictureOutcome picture = PictureOutcome::Done;  // SALVAR and ABRIR that ran: how it went
+};
 
 // Runs one line. A figure it starts is left in `e.figure` for the caller.
-void ExecutarLinha(Engine& e, std::string_view line);
+LineReport runLine(Engine& e, std::string_view line);
 
 // The key notification. `code` is replaced by the code the box should insert
 // (0: nothing). Returns true when the key was Enter and a line ran; if that
 // line left a figure running, the caller finishes it and then calls
-// TerminarLinha, otherwise KeyPress has already done so.
-bool KeyPress(Engine& e, CommandBox& box, std::uint8_t& code);
+// finishLine, otherwise KeyPress has already done so. When a line ran and
+// `report` is given, it receives what the line did.
+bool KeyPress(Engine& e, CommandBox& box, std::uint8_t& code, LineReport* report = nullptr);
 
 // After every line: the box is emptied and has the focus.
-void TerminarLinha(CommandBox& box);
+void finishLine(CommandBox& box);
 
 }  // namespace pintaluz

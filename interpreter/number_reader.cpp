@@ -120,20 +120,20 @@ double LerNumero(std::string_view text) {
     return negative ? -v : v;
 }
 
-std::optional<float> ConverterSingle(double v) {
+std::optional<float> convertSingle(double v) {
     const float f = f32(v);
     if (!std::isfinite(f)) return std::nullopt;
     return f;
 }
 
-std::optional<std::int16_t> ConverterInteiro(double v) {
+std::optional<std::int16_t> convertInteger(double v) {
     if (!std::isfinite(v)) return std::nullopt;
     const double r = std::nearbyint(v);
     if (r < -32768 || r > 32767) return std::nullopt;
     return std::int16_t(r);
 }
 
-std::optional<double> ConverterDouble(double v) {
+std::optional<double> convertDouble(double v) {
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

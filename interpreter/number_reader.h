@@ -14,8 +14,8 @@ namespace pintaluz {
 double LerNumero(std::string_view text);
 
 // Each conversion gives nothing when the value does not fit it.
-std::optional<float> ConverterSingle(double v);
-std::optional<std::int16_t> ConverterInteiro(double v);  // half to even
-std::optional<double> ConverterDouble(double v);
+std::optional<float> convertSingle(double v);
+std::optional<std::int16_t> convertInteger(double v);  // half to even
+std::optional<double> convertDouble(double v);
 
 }  // namespace pintaluz

@@ -4,8 +4,11 @@
 // implement these interfaces.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/pixel_image.h"
 #include "platform/raster.h"
 
 namespace pintaluz {
@@ -24,6 +27,17 @@ struct LineShape {
     bool visible = false;
     Rgb color{};
     LineStyle style = LineStyle::Solid;
+};
+
+// Everything a canvas holds, taken whole for undo: the persistent image, the
+// settings and the background picture. The picture is never changed once
+// laid, so the canvas and its snapshots share one copy.
+struct CanvasSnapshot {
+    PixelImage image;
+    Rgb background{};
+    int penWidth = 1;
+    DrawMode mode = DrawMode::Copy;
+    std::shared_ptr<const PixelImage> picture;  // null: no picture
 };
 
 // The drawing surface: a persistent image of the client area in canvas pixels.
@@ -52,6 +66,13 @@ public:
     };
     virtual Result loadPicture(const std::string& path) = 0;  // and lay out afresh
     virtual Result save(const std::string& path) const = 0;
+
+    // Undo. restore puts back exactly what snapshot took. A canvas that has
+    // grown since (the window was enlarged) keeps its size, the area beyond
+    // the snapshot in the snapshot's background colour, as growing gives it;
+    // a smaller one takes the snapshot's size.
+    virtual CanvasSnapshot snapshot() const = 0;
+    virtual void restore(const CanvasSnapshot& s) = 0;
 };
 
 // Outer window size and screen resolution, as twips.
@@ -62,6 +83,11 @@ struct WindowMetrics {
     float twipsPerPixelY = 15;
 };
 
+// `folder` + one separator + `relative`, in the system's own form: on systems
+// whose separator is "/", a "\" stands for it. No separator is doubled after
+// a root folder ("/" or "C:\").
+std::string systemPath(std::string_view folder, std::string_view relative);
+
 // The services of the host, handed to the engine once.
 class Host {
 public:
@@ -71,6 +97,10 @@ public:
     virtual void messageBox(const std::string& textUtf8) = 0;  // modal, OK only, captioned "Logo"
     virtual WindowMetrics metrics() const = 0;
     virtual std::string appFolder() const = 0;  // UTF-8; no trailing separator except at the root
+    // The system's path of a file in the application folder. `relative` is
+    // UTF-8 with folders separated by "\" or "/" (either works on every
+    // system), e.g. "FOTOS\CASA.bmp".
+    virtual std::string pathInFolder(std::string_view relative) const { return systemPath(appFolder(), relative); }
     // The screen should show the state now; a windowed host may defer this to its next frame.
     virtual void repaintNow() = 0;
 };

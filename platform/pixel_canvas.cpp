@@ -39,7 +39,7 @@ void PixelCanvas::drawLine(float x1, float y1, float x2, float y2, Rgb color) {
 
 void PixelCanvas::clear() {
     image_.fill(background_.word());
-    image_.paste(picture_);
+    if (picture_) image_.paste(*picture_);
     markAll();
 }
 
@@ -49,12 +49,13 @@ void PixelCanvas::setBackground(Rgb color) {
 }
 
 void PixelCanvas::removePicture() {
-    picture_ = PixelImage();
+    picture_.reset();
     clear();
 }
 
 void PixelCanvas::setPicture(PixelImage picture) {
-    picture_ = std::move(picture);
+    if (picture.isNull()) picture_.reset();
+    else picture_ = std::make_shared<const PixelImage>(std::move(picture));
     clear();
 }
 
@@ -66,6 +67,27 @@ Canvas::Result PixelCanvas::loadPicture(const std::string& path) {
 }
 
 Canvas::Result PixelCanvas::save(const std::string& path) const { return writePicture(image_, path); }
+
+CanvasSnapshot PixelCanvas::snapshot() const {
+    return CanvasSnapshot{image_, background_, penWidth_, mode_, picture_};
+}
+
+void PixelCanvas::restore(const CanvasSnapshot& s) {
+    background_ = s.background;
+    penWidth_ = s.penWidth < 1 ? 1 : s.penWidth;
+    mode_ = s.mode;
+    picture_ = s.picture;
+    if (s.image.width() >= image_.width() && s.image.height() >= image_.height()) {
+        image_ = s.image;
+    } else {
+        // The window grew since: the size stays, the new area as growing left it.
+        PixelImage grown(std::max(image_.width(), s.image.width()), std::max(image_.height(), s.image.height()),
+                         background_.word());
+        grown.paste(s.image);
+        image_ = std::move(grown);
+    }
+    markAll();
+}
 
 PixelRect PixelCanvas::takeDirty() { return std::exchange(dirty_, PixelRect{}); }
 

@@ -2,6 +2,7 @@
 // The canvas over one persistent pixel image, drawn by our own raster: the
 // window shows it, the batch renderer and the tests use it with no window.
 
+#include <memory>
 #include <string>
 
 #include "platform/host.h"
@@ -23,10 +24,12 @@ public:
     void setBackground(Rgb color) override;
     Rgb background() const override { return background_; }
     void removePicture() override;
-    bool hasPicture() const override { return !picture_.isNull(); }
+    bool hasPicture() const override { return picture_ != nullptr; }
 
     Result loadPicture(const std::string& path) override;
     Result save(const std::string& path) const override;
+    CanvasSnapshot snapshot() const override;
+    void restore(const CanvasSnapshot& s) override;
 
     // Lays a picture under the drawing, as a successful load does.
     void setPicture(PixelImage picture);
@@ -45,7 +48,7 @@ private:
     void markAll() { dirty_ = PixelRect{0, 0, image_.width(), image_.height()}; }
 
     PixelImage image_;
-    PixelImage picture_;
+    std::shared_ptr<const PixelImage> picture_;  // shared with the undo snapshots
     Rgb background_;
     int penWidth_ = 1;
     DrawMode mode_ = DrawMode::Copy;

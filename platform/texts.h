@@ -1,7 +1,8 @@
 #pragma once
 // Every text the user sees, in Brazilian Portuguese, in one place: the window,
 // the web edition and pintaluz-lote all take their words from here. Each is
-// named by what it says; texts with blanks to fill are functions.
+// named by what it says; texts with blanks to fill are functions. All UTF-8;
+// names and words typed by the user are passed in UTF-8 too.
 
 #include <string>
 #include <string_view>
@@ -89,5 +90,32 @@ inline std::string pictureTooLarge(int maxSide, int maxMegabytes) {
     return "a imagem é grande demais (o limite é " + std::to_string(maxSide) + " pixels de cada lado e " +
            std::to_string(maxMegabytes) + " MB).";
 }
+
+// --- The command language ---------------------------------------------------
+
+// «F» with nothing after it: the user's name comes first, with no blank.
+std::string missingParameter(std::string_view userName);
+
+// SALVAR or ABRIR with no name after it; `command` is the one typed.
+std::string missingPictureName(std::string_view command);
+
+// Hints: short, friendly, shown beside the drawing and gone at the next key.
+// `example` is a whole line the child could type, e.g. "PULAR 10,20".
+std::string hintUnknownCommand(std::string_view word);
+std::string hintDidYouMean(std::string_view word, std::string_view suggestion);
+std::string hintDidYouMean(std::string_view word, std::string_view suggestion1, std::string_view suggestion2);
+std::string hintSeparateWithComma(std::string_view example);
+std::string hintDecimalPoint(std::string_view example);
+std::string hintMissingNumber(std::string_view example);
+std::string hintNoLeadingBlank(std::string_view example);
+std::string hintNumberRightAfter(std::string_view example);
+inline constexpr std::string_view kHintColourRange = "As cores vão de 0 a 15.";
+inline constexpr std::string_view kHintPenWidth = "A grossura vai de 1 para cima: GROSSURA 3";
+inline constexpr std::string_view kHintNumberTooLarge = "Esse número é grande demais para o comando.";
+std::string hintPictureSaved(std::string_view fileName);
+
+// The number shown in a hint's example for each command, by the engine
+// operation it runs ("Frente" gives "100"); empty for an unknown one.
+std::string_view exampleParameter(std::string_view operation);
 
 }  // namespace pintaluz::texts

@@ -133,7 +133,7 @@ void MainWindow::placeAtDesignPosition() {
 void MainWindow::start() {
     if (started_) return;
     started_ = true;
-    Arrancar(session_->engine());  // colours, origin, home
+    startUp(session_->engine());  // colours, origin, home
     centredFor_ = host_.metrics();
     show();
     // The dialogue waits until the window is really on screen: by then the

@@ -86,12 +86,12 @@ Session::Session(Host& host, CommandBox& box, QObject* parent)
 
 bool Session::keyPress(std::uint8_t& code) {
     if (figureRunning()) {
-        code = MaiusculaDaTecla(code);
+        code = upperCaseKey(code);
         if (code != 13) typedMeanwhile_ += char(code);
         code = 0;
         return false;
     }
-    if (meter_ && MaiusculaDaTecla(code) == 13) Meter::log("enter");
+    if (meter_ && upperCaseKey(code) == 13) Meter::log("enter");
     const bool ran = KeyPress(engine_, box_, code);
     if (!ran) return false;
     if (figureRunning()) sliceTimer_.start();
@@ -154,7 +154,7 @@ void Session::runSlice() {
 // The end of a line that ran a figure: as after every line, the box is
 // emptied; what was typed meanwhile goes in.
 void Session::endLine() {
-    TerminarLinha(box_);
+    pintaluz::finishLine(box_);
     if (!typedMeanwhile_.empty()) {
         box_.setText(typedMeanwhile_);
         typedMeanwhile_.clear();

@@ -40,10 +40,8 @@ const std::vector<Grupo>& Grupos() {
               "FRENTE 100"},
              {"Voltar", "n",
               "Anda n passos para trás, riscando, e continua apontando para o\n"
-              "mesmo lado. Escreva V 50: a linha VOLTAR 50 começa com V, mas o\n"
-              "número é lido logo depois do V, e «OLTAR» não é número; a\n"
-              "tartaruga anda 0.",
-              "V 50"},
+              "mesmo lado.",
+              "VOLTAR 50"},
              {"Esquerda", "g", "Vira g graus para a esquerda, sem sair do lugar.", "ESQUERDA 90"},
              {"Direita", "g", "Vira g graus para a direita, sem sair do lugar.", "D 45"},
              {"GirarFace", "g",
@@ -159,12 +157,11 @@ const std::vector<Grupo>& Grupos() {
         {"GUARDAR E ABRIR DESENHOS",
          {
              {"Salvar", "nome",
-              "Guarda o desenho, sem a tartaruga, num arquivo de imagem .bmp. O\n"
-              "arquivo é o caminho da pasta do programa, seguido do que vem\n"
-              "depois de SALVAR (com o espaço) e de «.bmp». Com a pasta\n"
-              "/home/ana/pintaluz, SALVAR CASA grava «/home/ana/pintaluz CASA.bmp»,\n"
-              "ao lado da pasta, e SALVAR\\CASA grava «CASA.bmp» dentro dela. Um\n"
-              "arquivo com o mesmo nome é substituído.",
+              "Guarda o desenho, sem a tartaruga, no arquivo de imagem nome.bmp,\n"
+              "na pasta do programa: SALVAR CASA grava CASA.bmp. SALVAR\\CASA e\n"
+              "SALVAR/CASA fazem o mesmo, e SALVAR FOTOS\\CASA grava dentro da\n"
+              "pasta FOTOS, se ela existir. Um arquivo com o mesmo nome é\n"
+              "substituído.",
               "SALVAR CASA"},
              {"Abrir", "nome",
               "Abre um desenho guardado com SALVAR (escreva o nome do mesmo\n"
@@ -202,7 +199,7 @@ const Descricao* AcharDescricao(std::string_view operacao) {
 
 std::vector<const CommandRow*> FormasDe(std::string_view operacao) {
     std::vector<const CommandRow*> rows;
-    for (const CommandRow& r : CommandTable())
+    for (const CommandRow& r : commandTable())
         if (r.operation == operacao) rows.push_back(&r);
     // The long name first: that is the one the menus show.
     std::stable_sort(rows.begin(), rows.end(),
@@ -226,7 +223,7 @@ std::string RegrasDoParametro(const std::vector<const CommandRow*>& forms, const
         return out.str();
     case ParamKind::Number:
     case ParamKind::NumberChecked:
-        if (r.first == Conversion::Integer)
+        if (firstConversion(r) == Conversion::Integer)
             out << d.parametro << ": um número inteiro; 2.5 vira 2 e 3.5 vira 4 (a metade vai\n"
                 << "para o número par).\n";
         else
@@ -237,8 +234,8 @@ std::string RegrasDoParametro(const std::vector<const CommandRow*>& forms, const
             << "depois de um ponto, como em 2.5.\n";
         break;
     case ParamKind::NameText:
-        out << "O nome é usado como foi escrito, com o espaço que vem depois de\n"
-            << r.name << ".\n";
+        out << "O nome é o que vem depois de " << r.name << ", sem os espaços do começo e\n"
+            << "sem uma barra \\ ou / no começo.\n";
         break;
     }
     std::vector<std::string> windows;
@@ -306,7 +303,7 @@ void Sublinhado(std::ostream& out, std::string_view titulo, char c) {
 }
 
 void Verificar() {
-    for (const CommandRow& r : CommandTable())
+    for (const CommandRow& r : commandTable())
         if (!AcharDescricao(r.operation))
             throw std::logic_error("sem descrição para a operação " + std::string(r.operation) + " (" +
                                    std::string(r.name) + ")");
@@ -380,15 +377,15 @@ void Licoes(std::ostream& out) {
         << "   seta para cima para trazê-la de volta e mudar só o número.\n\n";
 
     out << "5. Guardar o desenho\n\n"
-        << "       SALVAR\\ARVORE\n\n"
+        << "       SALVAR ARVORE\n\n"
         << "   guarda o desenho no arquivo ARVORE.bmp, na pasta do programa.\n"
-        << "   Depois de LIMPAR, ABRIR\\ARVORE traz o desenho de volta.\n\n";
+        << "   Depois de LIMPAR, ABRIR ARVORE traz o desenho de volta.\n\n";
 }
 
 }  // namespace
 
 std::string FormaDoComando(std::string_view name) {
-    for (const CommandRow& r : CommandTable())
+    for (const CommandRow& r : commandTable())
         if (r.name == name) {
             const Descricao* d = AcharDescricao(r.operation);
             if (!d) throw std::logic_error("sem descrição para " + std::string(name));

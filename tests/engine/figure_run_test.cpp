@@ -15,7 +15,7 @@ namespace {
 struct Turtle {
     HeadlessHost host{614, 408, "/tmp"};
     Engine e{host};
-    Turtle() { Arrancar(e); }
+    Turtle() { startUp(e); }
 };
 
 void expectSame(Turtle& a, Turtle& b) {

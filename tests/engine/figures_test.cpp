@@ -192,7 +192,7 @@ TEST(Figures, EndStateIsThatOfTheirPrimitives) {
         prepare(fig.e);
         prepare(prim.e);
         c.start(fig.e);
-        ConcluirFigura(fig.e);
+        finishFigure(fig.e);
         EXPECT_FALSE(fig.e.figure.running());
         runPrims(prim.e, c.prims);
         testing::expectSameEngine(fig.e, prim.e);
@@ -209,7 +209,7 @@ TEST(Figures, InSlicesTheSameAsInOneGo) {
             prepare(whole.e);
             prepare(sliced.e);
             c.start(whole.e);
-            ConcluirFigura(whole.e);
+            finishFigure(whole.e);
             c.start(sliced.e);
             std::size_t steps = 0;
             for (bool more = true; more;) {
@@ -245,7 +245,7 @@ TEST(Figures, TreeMakesFourMovesPerFork) {
     for (int n = 0; n <= 10; ++n) {
         Fixture f;
         Arvore(f.e, std::int16_t(n));
-        ConcluirFigura(f.e);
+        finishFigure(f.e);
         EXPECT_EQ(f.host.recorder().lines.size(), std::size_t(4 * ((1 << n) - 1))) << "depth " << n;
         // Back where it started, facing the same way.
         EXPECT_NEAR(f.e.state.posX, 0, 1e-3) << n;
@@ -257,7 +257,7 @@ TEST(Figures, TreeMakesFourMovesPerFork) {
 TEST(Figures, TreeOfDepthOneForksAtFortyFiveDegrees) {
     Fixture f;
     Arvore(f.e, 1);
-    ConcluirFigura(f.e);
+    finishFigure(f.e);
     const auto& l = f.host.recorder().lines;
     ASSERT_EQ(l.size(), 4u);
     const double d = 10 / std::sqrt(2.0);
@@ -276,7 +276,7 @@ TEST(Figures, NegativeTreeDepthDrawsNothingAndChangesNothing) {
         prepare(g.e);
         Arvore(f.e, std::int16_t(n));
         EXPECT_FALSE(f.e.figure.running()) << n;
-        ConcluirFigura(f.e);
+        finishFigure(f.e);
         testing::expectSameEngine(f.e, g.e);
         EXPECT_TRUE(f.host.recorder().lines.empty());
     }
@@ -293,26 +293,26 @@ TEST(Figures, ArcStepCounts) {
         SCOPED_TRACE(::testing::Message() << "ARCOE " << c.r << "," << c.g);
         Fixture f;
         ArcoE(f.e, c.r, c.g);
-        ConcluirFigura(f.e);
+        finishFigure(f.e);
         EXPECT_EQ(f.host.recorder().lines.size(), c.steps);
         EXPECT_EQ(f.e.state.heading, c.heading);
     }
     // A full sweep closes on its start; backwards arcs start downwards.
     Fixture full;
     ArcoE(full.e, 50, 360);
-    ConcluirFigura(full.e);
+    finishFigure(full.e);
     EXPECT_NEAR(full.e.state.posX, 0, 1e-3);
     EXPECT_NEAR(full.e.state.posY, 0, 1e-3);
     Fixture back;
     ArcoE(back.e, -50, 90);
-    ConcluirFigura(back.e);
+    finishFigure(back.e);
     EXPECT_GT(back.host.recorder().lines[0].y2, 204.0f);
 }
 
 TEST(Figures, MirrorsAndTurnsOfTheSameShape) {
     auto run = [](const std::function<void(Engine&)>& start, Fixture& f) {
         start(f.e);
-        ConcluirFigura(f.e);
+        finishFigure(f.e);
         return f.host.recorder().lines;
     };
     // QD -100 is QD 100 turned half round about the start.
@@ -364,7 +364,7 @@ TEST(Figures, MirrorsAndTurnsOfTheSameShape) {
 TEST(Figures, RectangleSideBeyondTheRangeOnlyTurns) {
     Fixture f;
     RetanguloD(f.e, 3e38f);
-    ConcluirFigura(f.e);
+    finishFigure(f.e);
     // The short sides go; the long ones (4.5E38) would leave the range.
     EXPECT_EQ(f.host.recorder().lines.size(), 2u);
     EXPECT_EQ(f.e.state.heading, 360.0f) << "all four turns were made";
@@ -375,7 +375,7 @@ TEST(Figures, NoTraceModeMovesAndTurnsOnly) {
     MoverSem(f.e);
     const PixelImage before = f.host.recorder().image().image();
     TrianguloD(f.e, 100);
-    ConcluirFigura(f.e);
+    finishFigure(f.e);
     EXPECT_TRUE(testing::samePixels(before, f.host.recorder().image().image()));
     EXPECT_EQ(f.e.state.heading, 270.0f);
     EXPECT_NEAR(f.e.state.posX, 0, 1e-3);

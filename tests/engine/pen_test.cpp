@@ -225,7 +225,7 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
         SCOPED_TRACE(full ? "LIMPAR" : "LIMPARSEM");
         HeadlessHost host(614, 408, "/nonexistent");
         Engine e(host);
-        Arrancar(e);
+        startUp(e);
         Cor(e, 4);
         Fundo(e, 14);
         Grossura(e, 3);
@@ -280,7 +280,7 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
 TEST(Clearing, FundoKeepsThePicture) {
     HeadlessHost host(614, 408, "/nonexistent");
     Engine e(host);
-    Arrancar(e);
+    startUp(e);
     host.pixelCanvas().setPicture(PixelImage(20, 10, 0xff010203u));
     Frente(e, 100);
     Fundo(e, 2);

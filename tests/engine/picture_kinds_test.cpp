@@ -31,10 +31,10 @@ TEST(AbrirPictureKinds, RunLengthPictureFromImageMagick) {
     {
         HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, (root / "ESCOLA").string());
         Engine e(host);
-        Arrancar(e);
+        startUp(e);
         for (const char* line : {"ABRIR\\RLE614", "SALVAR\\COPIA"}) {
-            ExecutarLinha(e, line);
-            ConcluirFigura(e);
+            runLine(e, line);
+            finishFigure(e);
         }
         EXPECT_TRUE(host.messages().empty()) << host.messages().front();
         EXPECT_TRUE(host.canvas().hasPicture());

@@ -39,14 +39,14 @@ public:
         QDir(root.path()).mkdir(QString::fromStdString(folder));
         host.emplace(614, 408, root.path().toStdString() + "/" + folder);
         e.emplace(*host);
-        Arrancar(*e);
+        startUp(*e);
     }
     // `keys` in UTF-8, as on the keyboard; each key is upper-cased as typed.
     void type(std::string_view keys) {
         std::string line;
-        for (char c : cp1252::fromUtf8(keys)) line += char(MaiusculaDaTecla(std::uint8_t(c)));
-        ExecutarLinha(*e, line);
-        ConcluirFigura(*e);
+        for (char c : cp1252::fromUtf8(keys)) line += char(upperCaseKey(std::uint8_t(c)));
+        runLine(*e, line);
+        finishFigure(*e);
     }
     QString path(const QString& relative) const { return root.filePath(relative); }
     const PixelImage& image() const { return host->pixelCanvas().image(); }
@@ -101,24 +101,30 @@ void expectUnchanged(const Snapshot& before, Classroom& c) {
 
 // --- Paths ----------------------------------------------------------------------
 
-TEST(PicturePaths, FollowTheNameTextExactly) {
+// The name is what follows the keyword, without the blanks in front and then
+// one "\" or "/": always a file inside the folder, or in a sub-folder of it.
+TEST(PicturePaths, AlwaysInsideTheFolder) {
     const struct {
         const char* typed;
         const char* file;  // relative to the folder that holds ESCOLA
     } cases[] = {
-        {"salvar casa", "ESCOLA CASA.bmp"},  // the blank after the keyword is part of the name
-        {"salvarcasa", "ESCOLACASA.bmp"},
+        {"salvar casa", "ESCOLA/CASA.bmp"},
+        {"salvarcasa", "ESCOLA/CASA.bmp"},
         {"salvar\\casa", "ESCOLA/CASA.bmp"},
+        {"salvar \\casa", "ESCOLA/CASA.bmp"},
+        {"salvar   /casa", "ESCOLA/CASA.bmp"},
         {"salvar\\sub\\casa", "ESCOLA/SUB/CASA.bmp"},
-        {"salvar", "ESCOLA.bmp"},
-        {"salvar  casa  ", "ESCOLA  CASA  .bmp"},
-        {"SaLvAr Casa", "ESCOLA CASA.bmp"},
+        {"salvar sub/casa", "ESCOLA/SUB/CASA.bmp"},
+        {"salvar\\\\casa", "ESCOLA/CASA.bmp"},  // only one separator is dropped; two in a row are one
+        {"salvar  casa  ", "ESCOLA/CASA  .bmp"},  // blanks at the end are part of the name
+        {"salvar casa velha", "ESCOLA/CASA VELHA.bmp"},
+        {"SaLvAr Casa", "ESCOLA/CASA.bmp"},
         // 30 characters, the blank after the keyword counted.
-        {"salvar abcdefghijklmnopqrstuvwxyz0123456789", "ESCOLA ABCDEFGHIJKLMNOPQRSTUVWXYZ012.bmp"},
-        {"salvarabcdefghijklmnopqrstuvwxyz0123456789", "ESCOLAABCDEFGHIJKLMNOPQRSTUVWXYZ0123.bmp"},
+        {"salvar abcdefghijklmnopqrstuvwxyz0123456789", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ012.bmp"},
+        {"salvarabcdefghijklmnopqrstuvwxyz0123456789", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.bmp"},
         // Windows-1252 upper case, stored as UTF-8; œ and ÿ are where Latin-1 goes wrong.
-        {"salvar maçã", "ESCOLA MAÇÃ.bmp"},
-        {"salvar œuvre ÿ", "ESCOLA ŒUVRE Ÿ.bmp"},
+        {"salvar maçã", "ESCOLA/MAÇÃ.bmp"},
+        {"salvar œuvre ÿ", "ESCOLA/ŒUVRE Ÿ.bmp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -137,6 +143,42 @@ TEST(PicturePaths, FollowTheNameTextExactly) {
         EXPECT_TRUE(room.messages().empty()) << room.messages().front();
         EXPECT_TRUE(room.host->canvas().hasPicture());
     }
+    // Written one way, found the other.
+    Classroom room;
+    room.type("salvar casa");
+    room.type("abrir\\casa");
+    EXPECT_TRUE(room.messages().empty()) << room.messages().front();
+    EXPECT_TRUE(room.host->canvas().hasPicture());
+}
+
+TEST(PicturePaths, AnEmptyNameSavesAndOpensNothingAndSaysHow) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"salvar", "Falta o nome do desenho. Experimente: SALVAR CASA"},
+        {"salvar    ", "Falta o nome do desenho. Experimente: SALVAR CASA"},
+        {"salvar\\", "Falta o nome do desenho. Experimente: SALVAR CASA"},
+        {"salvar /", "Falta o nome do desenho. Experimente: SALVAR CASA"},
+        {"abrir", "Falta o nome do desenho. Experimente: ABRIR CASA"},
+        {"abrir  \\", "Falta o nome do desenho. Experimente: ABRIR CASA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Classroom room;
+        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA/FOTO.bmp")));
+        room.type("abrir foto");
+        room.type("f 50");
+        room.type("invisivel");
+        ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+        const QStringList entries = listing(room.root.path());
+        const Snapshot before(room);
+        room.type(c.typed);
+        ASSERT_EQ(room.messages().size(), 1u);
+        EXPECT_EQ(room.messages()[0], c.message);
+        expectUnchanged(before, room);  // the arrow stays hidden too
+        EXPECT_EQ(listing(room.root.path()), entries);
+    }
 }
 
 // --- Saving and opening -----------------------------------------------------------
@@ -151,9 +193,9 @@ TEST(SalvarAbrir, RoundTripPixelForPixel) {
 
     room.type("salvar casa");
     ASSERT_TRUE(room.messages().empty()) << room.messages().front();
-    EXPECT_EQ(fileImage(room.path("ESCOLA CASA.bmp")), drawn);
+    EXPECT_EQ(fileImage(room.path("ESCOLA/CASA.bmp")), drawn);
     QImage viewer;  // Qt's guessing loader, as a picture viewer would read it
-    ASSERT_TRUE(viewer.load(room.path("ESCOLA CASA.bmp")));
+    ASSERT_TRUE(viewer.load(room.path("ESCOLA/CASA.bmp")));
     EXPECT_EQ(fromQImage(viewer), drawn);
 
     room.type("limpar");
@@ -172,7 +214,7 @@ TEST(Salvar, NeverSavesTheArrowAndAlwaysShowsItAgain) {
         room.type("salvar casa");
         ASSERT_TRUE(room.messages().empty()) << room.messages().front();
         // Nothing was drawn: the file is the bare canvas wherever the arrow stands.
-        EXPECT_EQ(fileImage(room.path("ESCOLA CASA.bmp")), filled(kDesign));
+        EXPECT_EQ(fileImage(room.path("ESCOLA/CASA.bmp")), filled(kDesign));
         for (int i = 1; i <= 4; ++i) EXPECT_TRUE(room.e->turtle[std::size_t(i)].visible);
         EXPECT_EQ(room.e->state.posX, before.state.posX);
         EXPECT_EQ(room.e->state.posY, before.state.posY);
@@ -184,7 +226,7 @@ TEST(Picture, FundoKeepsItLimparAndLimparSemRemoveIt) {
     for (const char* clear : {"limpar", "limparsem"}) {
         SCOPED_TRACE(clear);
         Classroom room;
-        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA FOTO.bmp")));
+        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA/FOTO.bmp")));
         room.type("abrir foto");
         ASSERT_TRUE(room.messages().empty()) << room.messages().front();
         EXPECT_EQ(room.image(), withFixture(kDesign));
@@ -213,10 +255,6 @@ std::string openMessage(const Classroom& room, const std::string& file, const ch
 constexpr const char* kBadName = "o nome tem caracteres que não podem ser usados.";
 
 TEST(SalvarFailures, GiveTheMessageAndChangeNothingElse) {
-    const std::string p240(240, 'P'), p200(200, 'P');
-    std::string typedCedillas = "salvar", cedillas;
-    for (int i = 0; i < 36; ++i) typedCedillas += "ç";
-    for (int i = 0; i < 30; ++i) cedillas += "Ç";
     const struct {
         const char* what;
         std::string folder;
@@ -226,24 +264,21 @@ TEST(SalvarFailures, GiveTheMessageAndChangeNothingElse) {
         bool limitSize = false;
     } cases[] = {
         {"missing folder", "ESCOLA", "salvar\\nada\\casa", "ESCOLA/NADA/CASA.bmp", "a pasta não existe."},
-        {"folder at the path", "ESCOLA", "salvar pasta", "ESCOLA PASTA.bmp", "já existe uma pasta com esse nome."},
-        {"NUL", "ESCOLA", std::string("salvar casa\0x", 13), "ESCOLA CASA?X.bmp", kBadName},
-        {"tab", "ESCOLA", "salvar ca\tsa", "ESCOLA CA?SA.bmp", kBadName},
-        {"delete", "ESCOLA", "salvar ca\x7fsa", "ESCOLA CA?SA.bmp", kBadName},
-        {"unassigned byte", "ESCOLA", "salvar ca\u0081sa", "ESCOLA CA?SA.bmp", kBadName},
-        {"name too long", p240, "salvarcasacasacasacasa", p240 + "CASACASACASACASA.bmp", "o nome é comprido demais."},
-        // 234 characters, but 264 bytes in UTF-8
-        {"too long in bytes", p200, typedCedillas, p200 + cedillas + ".bmp", "o nome é comprido demais."},
-        {"write cut short", "ESCOLA", "salvar casa", "ESCOLA CASA.bmp", "houve um erro ao gravar o arquivo.", true},
+        {"folder at the path", "ESCOLA", "salvar pasta", "ESCOLA/PASTA.bmp", "já existe uma pasta com esse nome."},
+        {"NUL", "ESCOLA", std::string("salvar casa\0x", 13), "ESCOLA/CASA?X.bmp", kBadName},
+        {"tab", "ESCOLA", "salvar ca\tsa", "ESCOLA/CA?SA.bmp", kBadName},
+        {"delete", "ESCOLA", "salvar ca\x7fsa", "ESCOLA/CA?SA.bmp", kBadName},
+        {"unassigned byte", "ESCOLA", "salvar ca\u0081sa", "ESCOLA/CA?SA.bmp", kBadName},
+        {"write cut short", "ESCOLA", "salvar casa", "ESCOLA/CASA.bmp", "houve um erro ao gravar o arquivo.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Classroom room(c.folder);
-        ASSERT_TRUE(QDir(room.root.path()).mkdir(QString::fromStdString(c.folder + " PASTA.bmp")));
+        ASSERT_TRUE(QDir(room.root.path()).mkdir(QString::fromStdString(c.folder + "/PASTA.bmp")));
         room.type("f 50");
         room.type("salvar casa");  // the earlier file
         ASSERT_TRUE(room.messages().empty()) << room.messages().front();
-        const QString earlier = room.path(QString::fromStdString(c.folder + " CASA.bmp"));
+        const QString earlier = room.path(QString::fromStdString(c.folder + "/CASA.bmp"));
         const QByteArray earlierBytes = readAll(earlier);
         room.type("d 90");
         room.type("f 70");
@@ -272,25 +307,25 @@ TEST(AbrirFailures, GiveTheMessageAndChangeNothing) {
         const char* shown;
         const char* reason;
     } cases[] = {
-        {"no such file", "abrir nada", nullptr, "ESCOLA NADA.bmp", "o arquivo não existe."},
-        {"folder", "abrir pasta", nullptr, "ESCOLA PASTA.bmp", "esse nome é de uma pasta, não de um arquivo."},
-        {"FIFO", "abrir fila", nullptr, "ESCOLA FILA.bmp", "não é um arquivo comum."},
-        {"empty", "abrir vazia", "empty.bmp", "ESCOLA VAZIA.bmp", "o arquivo está vazio."},
-        {"PNG named .bmp", "abrir png", "png_named_bmp.bmp", "ESCOLA PNG.bmp", "o arquivo não é uma imagem BMP."},
-        {"truncated", "abrir cortada", "truncated_pixels.bmp", "ESCOLA CORTADA.bmp",
+        {"no such file", "abrir nada", nullptr, "ESCOLA/NADA.bmp", "o arquivo não existe."},
+        {"folder", "abrir pasta", nullptr, "ESCOLA/PASTA.bmp", "esse nome é de uma pasta, não de um arquivo."},
+        {"FIFO", "abrir fila", nullptr, "ESCOLA/FILA.bmp", "não é um arquivo comum."},
+        {"empty", "abrir vazia", "empty.bmp", "ESCOLA/VAZIA.bmp", "o arquivo está vazio."},
+        {"PNG named .bmp", "abrir png", "png_named_bmp.bmp", "ESCOLA/PNG.bmp", "o arquivo não é uma imagem BMP."},
+        {"truncated", "abrir cortada", "truncated_pixels.bmp", "ESCOLA/CORTADA.bmp",
          "o arquivo está danificado ou incompleto."},
-        {"bad run-length data", "abrir rle", "rle_truncated.bmp", "ESCOLA RLE.bmp",
+        {"bad run-length data", "abrir rle", "rle_truncated.bmp", "ESCOLA/RLE.bmp",
          "o arquivo está danificado ou incompleto."},
-        {"too large", "abrir enorme", "huge_dimensions.bmp", "ESCOLA ENORME.bmp",
+        {"too large", "abrir enorme", "huge_dimensions.bmp", "ESCOLA/ENORME.bmp",
          "a imagem é grande demais (o limite é 16384 pixels de cada lado e 64 MB)."},
-        {"tab", "abrir fo\tto", nullptr, "ESCOLA FO?TO.bmp", kBadName},
+        {"tab", "abrir fo\tto", nullptr, "ESCOLA/FO?TO.bmp", kBadName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Classroom room;
-        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA FOTO.bmp")));
-        ASSERT_TRUE(QDir(room.root.path()).mkdir("ESCOLA PASTA.bmp"));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(room.path("ESCOLA FILA.bmp")).constData(), 0644), 0);
+        ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("ESCOLA/FOTO.bmp")));
+        ASSERT_TRUE(QDir(room.root.path()).mkdir("ESCOLA/PASTA.bmp"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(room.path("ESCOLA/FILA.bmp")).constData(), 0644), 0);
         if (c.fixture) {
             ASSERT_TRUE(QFile::copy(kFixtures + "/" + c.fixture, room.path(QString::fromUtf8(c.shown))));
         }

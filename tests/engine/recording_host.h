@@ -50,6 +50,8 @@ public:
     bool hasPicture() const override { return image_.hasPicture(); }
     Result loadPicture(const std::string& path) override { return image_.loadPicture(path); }
     Result save(const std::string& path) const override { return image_.save(path); }
+    CanvasSnapshot snapshot() const override { return image_.snapshot(); }
+    void restore(const CanvasSnapshot& s) override { image_.restore(s); }
 
     PixelCanvas& image() { return image_; }
     const PixelCanvas& image() const { return image_; }
@@ -96,7 +98,7 @@ private:
 // An engine after start-up, with its own recording host.
 struct Fixture {
     explicit Fixture(int outerWidth = 614, int outerHeight = 408) : host(outerWidth, outerHeight), e(host) {
-        Arrancar(e);
+        startUp(e);
     }
     RecordingHost host;
     Engine e;

@@ -20,7 +20,7 @@ constexpr float kMax = std::numeric_limits<float>::max();
 TEST(Startup, ArrowAtTheOriginPointingUp) {
     HeadlessHost host(614, 408, "/tmp");
     Engine e(host);
-    Arrancar(e);
+    startUp(e);
     EXPECT_EQ(e.state.originX, 307.0f);
     EXPECT_EQ(e.state.originY, 204);
     EXPECT_EQ(e.turtle[1].x1, 307.0f);

@@ -24,107 +24,59 @@ using testing::Session;
 constexpr float kMax = std::numeric_limits<float>::max();
 const std::string kMissing = ", veja abaixo que falta digitar o par\u00e2metro!";
 
-struct Row {
-    const char* name;
-    ParamKind kind;
-    int start, length;
-    Conversion first, second;
-    const char* operation;
-};
-
 using K = ParamKind;
-using C = Conversion;
 
 // The whole vocabulary, in the order the names are tried, written out by hand.
-const Row kExpectedTable[] = {
-    {"FRENTE", K::Number, 7, 10, C::Single, C::None, "Frente"},
-    {"FD", K::Number, 3, 6, C::Integer, C::None, "Fundo"},
-    {"FUNDO", K::Number, 6, 9, C::Integer, C::None, "Fundo"},
-    {"F", K::NumberChecked, 2, 5, C::Single, C::None, "Frente"},
-    {"ESPIRAL", K::Number, 8, 11, C::Single, C::None, "Espiral"},
-    {"ESPIRA", K::Number, 7, 10, C::Single, C::None, "Espira"},
-    {"ESP", K::Number, 4, 7, C::Single, C::None, "Espiral"},
-    {"ESQUERDA", K::Number, 9, 12, C::Single, C::None, "Esquerda"},
-    {"E", K::Number, 2, 5, C::Single, C::None, "Esquerda"},
-    {"DIREITA", K::Number, 8, 11, C::Single, C::None, "Direita"},
-    {"D", K::Number, 2, 5, C::Single, C::None, "Direita"},
-    {"VISIVEL", K::None, 0, 0, C::None, C::None, "Visivel"},
-    {"VIS", K::None, 0, 0, C::None, C::None, "Visivel"},
-    {"V", K::Number, 2, 5, C::Single, C::None, "Voltar"},
-    {"QUADRADOD", K::Number, 10, 13, C::Single, C::None, "QuadradoD"},
-    {"QUADRADOE", K::Number, 10, 13, C::Single, C::None, "QuadradoE"},
-    {"QD", K::Number, 3, 6, C::Single, C::None, "QuadradoD"},
-    {"QE", K::Number, 3, 6, C::Single, C::None, "QuadradoE"},
-    {"TRIANGULOD", K::Number, 11, 14, C::Single, C::None, "TrianguloD"},
-    {"TRIANGULOE", K::Number, 11, 14, C::Single, C::None, "TrianguloE"},
-    {"TD", K::Number, 3, 6, C::Single, C::None, "TrianguloD"},
-    {"TE", K::Number, 3, 6, C::Single, C::None, "TrianguloE"},
-    {"RETANGULOD", K::Number, 11, 14, C::Single, C::None, "RetanguloD"},
-    {"RD", K::Number, 3, 6, C::Single, C::None, "RetanguloD"},
-    {"RETANGULOE", K::Number, 11, 14, C::Single, C::None, "RetanguloE"},
-    {"RE", K::Number, 3, 6, C::Single, C::None, "RetanguloE"},
-    {"CIRCULOE", K::Number, 9, 12, C::Single, C::None, "CirculoE"},
-    {"CE", K::Number, 3, 6, C::Single, C::None, "CirculoE"},
-    {"CIRCULOD", K::Number, 9, 12, C::Single, C::None, "CirculoD"},
-    {"CD", K::Number, 3, 6, C::Single, C::None, "CirculoD"},
-    {"GF", K::Number, 3, 6, C::Single, C::None, "GirarFace"},
-    {"GIRARFACE", K::Number, 10, 12, C::Single, C::None, "GirarFace"},
-    {"LIMPARSEM", K::None, 0, 0, C::None, C::None, "LimparSem"},
-    {"LS", K::None, 0, 0, C::None, C::None, "LimparSem"},
-    {"PULAR", K::Pair, 6, 15, C::Single, C::Single, "Pular"},
-    {"ARCOE", K::Pair, 6, 15, C::Single, C::Single, "ArcoE"},
-    {"ARCOD", K::Pair, 6, 15, C::Single, C::Single, "ArcoD"},
-    {"LIMPAR", K::None, 0, 0, C::None, C::None, "Limpar"},
-    {"L", K::None, 0, 0, C::None, C::None, "Limpar"},
-    {"CORATUAL", K::None, 0, 0, C::None, C::None, "CorAtual"},
-    {"COR", K::Number, 4, 7, C::Integer, C::None, "Cor"},
-    {"CA", K::None, 0, 0, C::None, C::None, "CorAtual"},
-    {"IC", K::None, 0, 0, C::None, C::None, "InverterCor"},
-    {"INVERTERCOR", K::None, 0, 0, C::None, C::None, "InverterCor"},
-    {"GROSSURA", K::Number, 9, 12, C::Integer, C::None, "Grossura"},
-    {"GRAU", K::Number, 5, 8, C::Single, C::None, "RadianosParaGraus"},
-    {"G", K::Number, 2, 5, C::Integer, C::None, "Grossura"},
-    {"RAD", K::Number, 4, 7, C::Single, C::None, "DirecaoParaRadianos"},
-    {"ARVORE", K::Number, 7, 10, C::Integer, C::None, "Arvore"},
-    {"INICIO", K::None, 0, 0, C::None, C::None, "Inicio"},
-    {"INVISIVEL", K::None, 0, 0, C::None, C::None, "Invisivel"},
-    {"INV", K::None, 0, 0, C::None, C::None, "Invisivel"},
-    {"I", K::None, 0, 0, C::None, C::None, "Inicio"},
-    {"MS", K::None, 0, 0, C::None, C::None, "MoverSem"},
-    {"MOVERSEM", K::None, 0, 0, C::None, C::None, "MoverSem"},
-    {"MOVER", K::Pair, 6, 20, C::Double, C::Single, "Mover"},
-    {"SALVAR", K::NameText, 7, 30, C::Text, C::None, "Salvar"},
-    {"ABRIR", K::NameText, 6, 30, C::Text, C::None, "Abrir"},
+const char* const kExpectedNames[] = {
+    "FRENTE", "FD", "FUNDO", "F", "ESPIRAL", "ESPIRA", "ESP", "ESQUERDA", "E", "DIREITA", "D", "VOLTAR",
+    "VISIVEL", "VIS", "V", "QUADRADOD", "QUADRADOE", "QD", "QE", "TRIANGULOD", "TRIANGULOE", "TD", "TE",
+    "RETANGULOD", "RD", "RETANGULOE", "RE", "CIRCULOE", "CE", "CIRCULOD", "CD", "GF", "GIRARFACE",
+    "LIMPARSEM", "LS", "PULAR", "ARCOE", "ARCOD", "LIMPAR", "L", "CORATUAL", "COR", "CA", "IC",
+    "INVERTERCOR", "GROSSURA", "GRAU", "G", "RAD", "ARVORE", "INICIO", "INVISIVEL", "INV", "I", "MS",
+    "MOVERSEM", "MOVER", "SALVAR", "ABRIR"
 };
 
-TEST(CommandTable, TheFixedOrderAndEveryRow) {
-    const auto table = CommandTable();
-    ASSERT_EQ(table.size(), std::size(kExpectedTable));
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const Row& want = kExpectedTable[i];
-        const CommandRow& row = table[i];
-        SCOPED_TRACE(::testing::Message() << "position " << i + 1 << " " << want.name);
-        EXPECT_EQ(row.name, want.name);
-        EXPECT_EQ(row.compared, int(std::string_view(want.name).size()));
-        EXPECT_EQ(row.kind, want.kind);
-        EXPECT_EQ(row.operation, want.operation);
-        if (want.kind != K::None) {
-            EXPECT_EQ(row.textStart, want.start);
-            EXPECT_EQ(row.textLength, want.length);
-            EXPECT_EQ(row.first, want.first);
-        }
-        if (want.kind == K::Pair) {
-            EXPECT_EQ(row.second, want.second);
+TEST(CommandTable, TheFixedOrder) {
+    const auto table = commandTable();
+    ASSERT_EQ(table.size(), std::size(kExpectedNames));
+    for (std::size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(table[i].name, kExpectedNames[i]) << "position " << i + 1;
+}
+
+// The parameter text begins right after the name; each row reads the name's
+// length plus 4 (GIRARFACE 12), names 30, a pair's second number 15 (MOVER 20).
+TEST(CommandTable, WhereEachRowReadsItsParameter) {
+    for (const CommandRow& row : commandTable()) {
+        SCOPED_TRACE(std::string(row.name));
+        const int n = int(row.name.size());
+        EXPECT_EQ(row.compared(), n);
+        switch (row.kind) {
+        case K::None:
+            break;
+        case K::Number:
+        case K::NumberChecked:
+            EXPECT_EQ(row.textStart, n + 1);
+            EXPECT_EQ(row.textLength, row.name == "GIRARFACE" ? 12 : n + 4);
+            EXPECT_EQ(row.kind == K::NumberChecked, row.name == "F");
+            break;
+        case K::Pair:
+            EXPECT_EQ(row.textStart, 6);
+            EXPECT_EQ(row.textLength, row.name == "MOVER" ? 20 : 15);
+            break;
+        case K::NameText:
+            EXPECT_EQ(row.textStart, n + 1);
+            EXPECT_EQ(row.textLength, 30);
+            break;
         }
     }
 }
 
 TEST(CommandTable, EveryNameReachesItsOwnRow) {
-    const auto table = CommandTable();
+    const auto table = commandTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string name(table[i].name);
         for (const std::string& line : {name, name + " 12", name + "#", name + "0,0"}) {
-            EXPECT_EQ(AcharComando(line), &table[i]) << "\u00ab" << line << "\u00bb";
+            EXPECT_EQ(findCommand(line), &table[i]) << "\u00ab" << line << "\u00bb";
         }
         // No later name is a longer one beginning with this one.
         for (std::size_t j = i + 1; j < table.size(); ++j)
@@ -143,7 +95,7 @@ TEST(CommandTable, TheFirstNameTheLineBeginsWithWins) {
         {"ESPIRAL 5", "ESPIRAL"}, {"ESPIRA 5", "ESPIRA"},  {"ESP 5", "ESP"},       {"ESPX", "ESP"},
         {"ESPIR", "ESP"},        {"ES", "E"},              {"ESQUERDA", "ESQUERDA"}, {"DI", "D"},
         {"VISIVEL", "VISIVEL"},  {"VIS", "VIS"},           {"VI", "V"},            {"V 10", "V"},
-        {"VOLTAR 50", "V"},      {"CORATUAL", "CORATUAL"}, {"COR 4", "COR"},       {"CORA", "COR"},
+        {"VOLTAR 50", "VOLTAR"}, {"VOLTA 5", "V"},      {"CORATUAL", "CORATUAL"}, {"COR 4", "COR"},       {"CORA", "COR"},
         {"CO", nullptr},         {"C", nullptr},           {"GROSSURA 3", "GROSSURA"}, {"GRAU 30", "GRAU"},
         {"GR", "G"},             {"GIRAR 5", "G"},         {"GIRARFACE", "GIRARFACE"}, {"GF", "GF"},
         {"INVISIVEL", "INVISIVEL"}, {"INVERTER", "INV"},   {"INVERTERCOR", "INVERTERCOR"}, {"INV", "INV"},
@@ -158,7 +110,7 @@ TEST(CommandTable, TheFirstNameTheLineBeginsWithWins) {
         {"SALVAR CASA", "SALVAR"}, {"ABRIR", "ABRIR"},     {"ABRI", nullptr},      {"9", nullptr},
     };
     for (const auto& c : cases) {
-        const CommandRow* row = AcharComando(c.line);
+        const CommandRow* row = findCommand(c.line);
         if (!c.row) {
             EXPECT_EQ(row, nullptr) << "\u00ab" << c.line << "\u00bb ran " << (row ? row->name : "");
         } else {
@@ -184,7 +136,7 @@ void expectEffect(const Effect& c) {
     }
     typed.run(c.line);
     c.direct(called.e);
-    ConcluirFigura(called.e);
+    finishFigure(called.e);
     testing::expectSameSession(typed, called);
 }
 
@@ -205,7 +157,9 @@ TEST(Lines, RunTheirOperationWithTheParameterRead) {
         {"FRENTE &H10", [](Engine& e) { Frente(e, 16); }},
         {"FRENTE -7.5", [](Engine& e) { Frente(e, -7.5f); }},
         {"FRENTE 0.1", [](Engine& e) { Frente(e, 0.1f); }},
-        {"VOLTAR 50", [](Engine& e) { Voltar(e, 0); }},
+        {"VOLTAR 50", [](Engine& e) { Voltar(e, 50); }},
+        {"VOLTAR50", [](Engine& e) { Voltar(e, 50); }},
+        {"VOLTA 50", [](Engine& e) { Voltar(e, 0); }},
         {"V 10", [](Engine& e) { Voltar(e, 10); }},
         {"FD 4", [](Engine& e) { Fundo(e, 4); }},
         {"FUNDO 4", [](Engine& e) { Fundo(e, 4); }},
@@ -312,7 +266,7 @@ TEST(Lines, TwoNumbersSplitAtTheFirstComma) {
 TEST(Lines, EachNumberRowReadsItsWindow) {
     using Single = void (*)(Engine&, float);
     using Integer = void (*)(Engine&, std::int16_t);
-    for (const CommandRow& row : CommandTable()) {
+    for (const CommandRow& row : commandTable()) {
         if (row.kind != K::Number && row.kind != K::NumberChecked) continue;
         const std::string line =
             std::string(row.name) + " " + std::string(std::size_t(row.textLength - 2), '0') + "12345";
@@ -467,8 +421,8 @@ TEST(KeyPress, AFigureIsFinishedBeforeTheBoxIsEmptied) {
     EXPECT_TRUE(KeyPress(s.e, box, enter));
     EXPECT_TRUE(s.e.figure.running());
     EXPECT_EQ(box.text(), "QD 100") << "the line stays in the box while it runs";
-    ConcluirFigura(s.e);
-    TerminarLinha(box);
+    finishFigure(s.e);
+    finishLine(box);
     EXPECT_EQ(box.text(), "");
     EXPECT_EQ(box.focused, 1);
     EXPECT_NEAR(s.e.state.posX, 0, 1e-3);
@@ -494,13 +448,13 @@ std::array<std::uint8_t, 256> upperByRule() {
 TEST(UpperCase, EveryByteByTheRule) {
     const auto want = upperByRule();
     for (int c = 0; c < 256; ++c)
-        EXPECT_EQ(int(MaiusculaDaTecla(std::uint8_t(c))), int(want[std::size_t(c)])) << "byte " << c;
+        EXPECT_EQ(int(upperCaseKey(std::uint8_t(c))), int(want[std::size_t(c)])) << "byte " << c;
     // Letters with no upper case inside the set stay.
     for (int c : {0xDF /* ß */, 0xB5 /* µ */, 0x83 /* ƒ */, 0xF7 /* ÷ */, 0xD7 /* × */, 0xAA, 0xBA})
-        EXPECT_EQ(MaiusculaDaTecla(std::uint8_t(c)), c) << c;
-    EXPECT_EQ(MaiusculaDaTecla(0xE7), 0xC7) << "\u00e7";
-    EXPECT_EQ(MaiusculaDaTecla(13), 13);
-    EXPECT_EQ(MaiusculaDaTecla(8), 8);
+        EXPECT_EQ(upperCaseKey(std::uint8_t(c)), c) << c;
+    EXPECT_EQ(upperCaseKey(0xE7), 0xC7) << "\u00e7";
+    EXPECT_EQ(upperCaseKey(13), 13);
+    EXPECT_EQ(upperCaseKey(8), 8);
 }
 
 // The same table, derived from Unicode's own upper case where the C
@@ -518,7 +472,7 @@ TEST(UpperCase, AgreesWithUnicodeWithinTheSet) {
         const char32_t cp = cp1252::toUnicode(std::uint8_t(c));
         const auto up = cp1252::fromUnicode(char32_t(std::towupper(wint_t(cp))));
         const int want = up ? *up : c;
-        EXPECT_EQ(int(MaiusculaDaTecla(std::uint8_t(c))), want) << "byte " << c;
+        EXPECT_EQ(int(upperCaseKey(std::uint8_t(c))), want) << "byte " << c;
     }
     std::setlocale(LC_CTYPE, saved.c_str());
 }

@@ -86,8 +86,8 @@ PixelImage runScript(const std::string& name) {
         }
         std::uint8_t enter = 13;
         KeyPress(s.e, box, enter);
-        ConcluirFigura(s.e);
-        TerminarLinha(box);
+        finishFigure(s.e);
+        finishLine(box);
         EXPECT_TRUE(s.host.messages().empty()) << name << ": \u00ab" << raw << "\u00bb showed a message";
     }
     return s.image();

@@ -74,22 +74,22 @@ TEST(LerNumero, UnderTheEnvironmentsLocale) {
                               ReadCase{"3.4028235E38", 3.4028235e38}, ReadCase{"-7.25e2", -725},
                               ReadCase{"1.000,5", 1}, ReadCase{"2,5", 2}})
         EXPECT_EQ(LerNumero(c.text), c.value) << c.text << " with decimal point " << point;
-    EXPECT_EQ(ConverterSingle(LerNumero("0.1")), 0.1f);
-    EXPECT_EQ(ConverterInteiro(LerNumero("2.5")), 2);
+    EXPECT_EQ(convertSingle(LerNumero("0.1")), 0.1f);
+    EXPECT_EQ(convertInteger(LerNumero("2.5")), 2);
 }
 
 TEST(Conversions, Single) {
-    EXPECT_EQ(ConverterSingle(3.4028235e38), 3.4028235e38f);
+    EXPECT_EQ(convertSingle(3.4028235e38), 3.4028235e38f);
     // Just below half an ulp past the largest single still rounds to it.
     const double edge = 340282356779733661637539395458142568448.0;
-    EXPECT_EQ(ConverterSingle(std::nextafter(edge, 0.0)), std::numeric_limits<float>::max());
-    EXPECT_FALSE(ConverterSingle(edge));
-    EXPECT_FALSE(ConverterSingle(3.4028236e38));
-    EXPECT_FALSE(ConverterSingle(-3.4028236e38));
-    EXPECT_FALSE(ConverterSingle(INFINITY));
-    EXPECT_FALSE(ConverterSingle(NAN));
-    EXPECT_EQ(ConverterSingle(0.1), 0.1f);
-    EXPECT_EQ(ConverterSingle(1e-300), 0.0f);
+    EXPECT_EQ(convertSingle(std::nextafter(edge, 0.0)), std::numeric_limits<float>::max());
+    EXPECT_FALSE(convertSingle(edge));
+    EXPECT_FALSE(convertSingle(3.4028236e38));
+    EXPECT_FALSE(convertSingle(-3.4028236e38));
+    EXPECT_FALSE(convertSingle(INFINITY));
+    EXPECT_FALSE(convertSingle(NAN));
+    EXPECT_EQ(convertSingle(0.1), 0.1f);
+    EXPECT_EQ(convertSingle(1e-300), 0.0f);
 }
 
 TEST(Conversions, IntegerRoundsHalfToEven) {
@@ -99,7 +99,7 @@ TEST(Conversions, IntegerRoundsHalfToEven) {
     } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {0.5, 0}, {1.5, 2},
                  {32767.4, 32767}, {32767.5, std::nullopt}, {-32768.5, -32768}, {-32768.6, std::nullopt},
                  {1e10, std::nullopt}, {NAN, std::nullopt}, {-INFINITY, std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(ConverterInteiro(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(convertInteger(c.in), c.out) << c.in;
 }
 
 }  // namespace

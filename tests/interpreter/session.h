@@ -19,14 +19,14 @@ namespace pintaluz::testing {
 struct Session {
     explicit Session(std::string userName = {}, int outerWidth = 614, int outerHeight = 408)
         : host(outerWidth, outerHeight, "/nonexistent-pintaluz-folder"), e(host) {
-        Arrancar(e);
+        startUp(e);
         e.state.userName = std::move(userName);
     }
 
     // A line as Enter runs it, a figure included.
     void run(std::string_view line) {
-        ExecutarLinha(e, line);
-        ConcluirFigura(e);
+        runLine(e, line);
+        finishFigure(e);
     }
 
     std::string state() const { return EstadoJson(e, std::nullopt, std::nullopt); }

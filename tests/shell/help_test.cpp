@@ -117,7 +117,7 @@ TEST(HelpObject, LosingTheFocusToAControlMakesItUnavailable) {
              QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                f.pointer.at(f.w->commandBox(), {30, 10}));
          }},
-        {"a line ends", [](HelpFixture& f) { TerminarLinha(f.w->commandBox()); }},
+        {"a line ends", [](HelpFixture& f) { finishLine(f.w->commandBox()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -143,7 +143,7 @@ TEST(HelpObject, FocusMovedWhileTheWindowWasAwayCountsToo) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other.windowHandle()));
     EXPECT_TRUE(f.help.available()) << "another window taking over is no move of the focus";
-    TerminarLinha(f.w->commandBox());  // a figure ending meanwhile
+    finishLine(f.w->commandBox());  // a figure ending meanwhile
     f.w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.w->windowHandle()));
     EXPECT_EQ(QApplication::focusWidget(), &f.w->commandBox());

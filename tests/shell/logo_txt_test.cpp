@@ -29,7 +29,7 @@ TEST(LogoTxt, IsTheReferenceBesideTheProgram) {
 TEST(LogoTxt, ListsEveryRowOfTheCommandTable) {
     const QStringList lines = ReadLogoTxt().split('\n');
     ASSERT_GT(lines.size(), 1);
-    for (const CommandRow& row : CommandTable()) {
+    for (const CommandRow& row : commandTable()) {
         const QString form = QString::fromStdString(FormaDoComando(row.name));
         const QString name = QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
         ASSERT_TRUE(form == name || form.startsWith(name + ' ')) << form.toStdString();
@@ -47,12 +47,12 @@ TEST(LogoTxt, EachCommandHasAnExampleThatRunsIt) {
     std::string operation;
     int examples = 0;
     for (const QString& l : lines) {
-        for (const CommandRow& row : CommandTable())
+        for (const CommandRow& row : commandTable())
             if (l == QString::fromStdString(FormaDoComando(row.name))) operation = row.operation;
         if (!l.startsWith("    Exemplo: ")) continue;
         ++examples;
         const std::string example = l.mid(13).toStdString();
-        const CommandRow* ran = AcharComando(example);
+        const CommandRow* ran = findCommand(example);
         ASSERT_NE(ran, nullptr) << example;
         EXPECT_EQ(ran->operation, operation) << example;
     }

@@ -117,7 +117,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
 
         // The reference stepped to the same move, then over the turns that may
         // follow it: one of those places is where Esc left the window.
-        ExecutarLinha(ref, c.line);
+        runLine(ref, c.line);
         while (refHost.moves < moves) ASSERT_TRUE(ref.figure.step(ref));
         bool matched = sameTurtle(session.engine(), ref);
         while (!matched) {
@@ -144,8 +144,8 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         QTest::keyClicks(&box, QStringLiteral("circuloe 40"));
         QTest::keyClick(&box, Qt::Key_Return);
         ASSERT_TRUE(RunUntil([&] { return !session.figureRunning(); }));
-        ExecutarLinha(ref, "CIRCULOE 40");
-        ConcluirFigura(ref);
+        runLine(ref, "CIRCULOE 40");
+        finishFigure(ref);
         EXPECT_TRUE(sameTurtle(session.engine(), ref));
         EXPECT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
     }
@@ -179,8 +179,8 @@ TEST(SessionSlices, SameStateAndPixelsAsInOneGo) {
         Engine& sliced = session.engine();
         Engine oneGo(oneGoHost);
         for (Engine* e : {&sliced, &oneGo}) {
-            Arrancar(*e);
-            for (const std::string& l : c.before) ExecutarLinha(*e, l);
+            startUp(*e);
+            for (const std::string& l : c.before) runLine(*e, l);
         }
 
         bool ended = false;
@@ -193,8 +193,8 @@ TEST(SessionSlices, SameStateAndPixelsAsInOneGo) {
         EXPECT_FALSE(session.figureRunning());
         EXPECT_EQ(box.text(), "");
 
-        ExecutarLinha(oneGo, c.line);
-        ConcluirFigura(oneGo);
+        runLine(oneGo, c.line);
+        finishFigure(oneGo);
         EXPECT_EQ(slicedHost.moves, oneGoHost.moves);
         EXPECT_TRUE(sameTurtle(sliced, oneGo));
         EXPECT_TRUE(samePixels(slicedHost.image(), oneGoHost.image()));

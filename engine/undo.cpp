@@ -1,0 +1,229 @@
+#include "engine/undo.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace pintaluz {
+namespace {
+
+// Pixels as (value, count) runs; a drawing is mostly long runs of background.
+// Where runs would take more room than the pixels (a photograph), the pixels
+// are kept as they are.
+struct PackedPixels {
+    bool raw = false;
+    std::vector<std::uint32_t> words;
+    friend bool operator==(const PackedPixels&, const PackedPixels&) = default;
+};
+
+PackedPixels pack(const std::uint32_t* pixels, std::size_t n) {
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (i == 0 || pixels[i] != pixels[i - 1]) ++runs;
+    PackedPixels p;
+    if (2 * runs >= n) {  // runs no smaller than the pixels: keep these
+        p.raw = true;
+        p.words.assign(pixels, pixels + n);
+        return p;
+    }
+    p.words.reserve(2 * runs);
+    for (std::size_t i = 0; i < n;) {
+        const std::uint32_t v = pixels[i];
+        std::size_t j = i + 1;
+        while (j < n && pixels[j] == v && j - i < 0xffffffffu) ++j;
+        p.words.push_back(v);
+        p.words.push_back(std::uint32_t(j - i));
+        i = j;
+    }
+    return p;
+}
+
+PixelImage unpack(const PackedPixels& p, int width, int height) {
+    PixelImage image(width, height);
+    std::uint32_t* out = image.bits();
+    if (p.raw) {
+        std::copy(p.words.begin(), p.words.end(), out);
+        return image;
+    }
+    for (std::size_t i = 0; i + 1 < p.words.size(); i += 2) out = std::fill_n(out, p.words[i + 1], p.words[i]);
+    return image;
+}
+
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool sameLine(const LineShape& a, const LineShape& b) {
+    return same(a.x1, b.x1) && same(a.y1, b.y1) && same(a.x2, b.x2) && same(a.y2, b.y2) && a.visible == b.visible &&
+           a.color == b.color && a.style == b.style;
+}
+
+bool samePicture(const std::shared_ptr<const PixelImage>& a, const std::shared_ptr<const PixelImage>& b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    return *a == *b;
+}
+
+std::size_t pictureBytes(const PixelImage& p) { return sizeof p + p.byteCount(); }
+
+}  // namespace
+
+struct UndoHistory::Step {
+    // The turtle: everything of TurtleState a line can change.
+    float posX, posY, heading, originX;
+    std::int16_t originY;
+    Rgb penColor, backgroundColor;
+    Sprite turtle;
+    // The canvas.
+    int width, height;
+    Rgb background;
+    int penWidth;
+    DrawMode mode;
+    std::shared_ptr<const PixelImage> picture;
+    PackedPixels pixels;
+
+    std::size_t ownBytes() const { return sizeof(Step) + pixels.words.capacity() * sizeof(std::uint32_t); }
+
+    bool operator==(const Step& o) const {
+        if (!same(posX, o.posX) || !same(posY, o.posY) || !same(heading, o.heading) || !same(originX, o.originX) ||
+            originY != o.originY || !(penColor == o.penColor) || !(backgroundColor == o.backgroundColor))
+            return false;
+        for (std::size_t i = 0; i < turtle.size(); ++i)
+            if (!sameLine(turtle[i], o.turtle[i])) return false;
+        return width == o.width && height == o.height && background == o.background && penWidth == o.penWidth &&
+               mode == o.mode && samePicture(picture, o.picture) && pixels == o.pixels;
+    }
+};
+
+UndoHistory::UndoHistory(std::size_t limitBytes) : limit_(limitBytes) {}
+UndoHistory::~UndoHistory() = default;
+
+std::unique_ptr<UndoHistory::Step> UndoHistory::capture(const Engine& e) const {
+    CanvasSnapshot c = e.host.canvas().snapshot();
+    const PixelImage& image = c.image;
+    auto s = std::make_unique<Step>();
+    const TurtleState& t = e.state;
+    s->posX = t.posX;
+    s->posY = t.posY;
+    s->heading = t.heading;
+    s->originX = t.originX;
+    s->originY = t.originY;
+    s->penColor = t.penColor;
+    s->backgroundColor = t.backgroundColor;
+    s->turtle = e.turtle;
+    s->width = image.width();
+    s->height = image.height();
+    s->background = c.background;
+    s->penWidth = c.penWidth;
+    s->mode = c.mode;
+    s->picture = std::move(c.picture);
+    s->pixels = pack(image.bits(), std::size_t(image.width()) * std::size_t(image.height()));
+    return s;
+}
+
+void UndoHistory::apply(Engine& e, const Step& s) const {
+    TurtleState& t = e.state;
+    t.posX = s.posX;
+    t.posY = s.posY;
+    t.heading = s.heading;
+    t.originX = s.originX;
+    t.originY = s.originY;
+    t.penColor = s.penColor;
+    t.backgroundColor = s.backgroundColor;
+    e.turtle = s.turtle;
+    CanvasSnapshot c;
+    c.image = unpack(s.pixels, s.width, s.height);
+    c.background = s.background;
+    c.penWidth = s.penWidth;
+    c.mode = s.mode;
+    c.picture = s.picture;
+    e.host.canvas().restore(c);
+    e.host.repaintNow();
+}
+
+void UndoHistory::account(const Step& s, int sign) {
+    std::size_t b = s.ownBytes();
+    if (s.picture) {
+        int& refs = pictures_[s.picture.get()];
+        const bool counted = sign > 0 ? refs++ == 0 : --refs == 0;
+        if (counted) b += pictureBytes(*s.picture);
+        if (refs == 0) pictures_.erase(s.picture.get());
+    }
+    if (sign > 0) bytes_ += b;
+    else bytes_ -= b;
+}
+
+void UndoHistory::push(std::deque<std::unique_ptr<Step>>& stack, std::unique_ptr<Step> s) {
+    account(*s, +1);
+    stack.push_back(std::move(s));
+    trim();
+}
+
+std::unique_ptr<UndoHistory::Step> UndoHistory::take(std::deque<std::unique_ptr<Step>>& stack) {
+    std::unique_ptr<Step> s = std::move(stack.back());
+    stack.pop_back();
+    account(*s, -1);
+    return s;
+}
+
+void UndoHistory::trim() {
+    while (bytes_ > limit_) {
+        std::deque<std::unique_ptr<Step>>* from = !undo_.empty() ? &undo_ : !redo_.empty() ? &redo_ : nullptr;
+        if (!from) {
+            if (!pending_) break;
+            account(*pending_, -1);
+            pending_.reset();
+            continue;
+        }
+        account(*from->front(), -1);
+        from->pop_front();
+    }
+}
+
+void UndoHistory::settle(const Engine& e) {
+    if (!pending_) return;
+    std::unique_ptr<Step> before = std::move(pending_);
+    account(*before, -1);
+    if (*capture(e) == *before) return;  // the line changed nothing
+    while (!redo_.empty()) take(redo_);
+    push(undo_, std::move(before));
+}
+
+void UndoHistory::beforeLine(const Engine& e) {
+    settle(e);
+    pending_ = capture(e);
+    account(*pending_, +1);
+    trim();
+}
+
+void UndoHistory::afterLine(const Engine& e) { settle(e); }
+
+bool UndoHistory::undo(Engine& e) {
+    if (e.figure.running()) return false;
+    settle(e);
+    if (undo_.empty()) return false;
+    std::unique_ptr<Step> previous = take(undo_);
+    push(redo_, capture(e));
+    apply(e, *previous);
+    return true;
+}
+
+bool UndoHistory::redo(Engine& e) {
+    if (e.figure.running()) return false;
+    settle(e);
+    if (redo_.empty()) return false;
+    std::unique_ptr<Step> next = take(redo_);
+    push(undo_, capture(e));
+    apply(e, *next);
+    return true;
+}
+
+bool UndoHistory::canUndo() const { return !undo_.empty() || pending_ != nullptr; }
+
+void UndoHistory::clear() {
+    pending_.reset();
+    undo_.clear();
+    redo_.clear();
+    pictures_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace pintaluz

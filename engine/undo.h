@@ -1,0 +1,92 @@
+#pragma once
+// Undo and redo of whole lines: the window and the web edition keep one
+// UndoHistory beside their Engine.
+//
+//     history.beforeLine(e);   // before every line typed (no figure running)
+//     runLine(e, line); ...    // the line, its figure to the end or to Esc
+//     history.afterLine(e);    // optional: settles now what beforeLine would settle next time
+//     history.undo(e);         // Ctrl+Z: back to before the last line that changed something
+//     history.redo(e);         // Ctrl+Shift+Z, Ctrl+Y
+//
+// A step is the turtle (TurtleState but the name and the help-hint counter,
+// which no line changes and undo must not bring back), the arrow and the
+// whole canvas (pixels, background colour, pen width, mode, picture), so
+// undo and redo give back exactly the state and pixels of that moment,
+// whether the line drew a figure to the end, was stopped by Esc or cleared
+// the screen. A line that changed nothing (a typo, «COR 20», «SALVAR CASA»)
+// leaves no step. Running a line that changes something after an undo drops
+// what could be redone.
+//
+// Memory is bounded: the pixels are kept run-length packed, a picture is
+// kept once however many steps share it, and when the total passes the
+// limit the oldest steps go first.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/turtle_state.h"
+
+namespace pintaluz {
+
+class UndoHistory {
+public:
+    static constexpr std::size_t kDefaultLimitBytes = std::size_t(64) << 20;
+
+    explicit UndoHistory(std::size_t limitBytes = kDefaultLimitBytes);
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Remembers the state before a line. Call it with no figure running.
+    void beforeLine(const Engine& e);
+    // The line (and its figure) is over: if it changed nothing, it leaves
+    // no step. Optional; beforeLine, undo and redo do the same first.
+    void afterLine(const Engine& e);
+
+    // Back to the state before the last line that changed something; false
+    // (nothing changes) when there is none, or while a figure is running
+    // (stop it first, as Esc does). Repaints through the host.
+    bool undo(Engine& e);
+    // Forward again to the state an undo left; false when there is none or
+    // while a figure is running.
+    bool redo(Engine& e);
+
+    // Whether undo or redo would do something (exact after afterLine).
+    bool canUndo() const;
+    bool canRedo() const { return !redo_.empty(); }
+
+    // Forgets every step.
+    void clear();
+
+    // Bytes held for the steps, pictures counted once; never above the limit
+    // after a call returns (a single step larger than the limit is not kept).
+    std::size_t bytes() const { return bytes_; }
+    std::size_t undoSteps() const { return undo_.size(); }
+    std::size_t redoSteps() const { return redo_.size(); }
+
+    // One moment of the engine, packed.
+    struct Step;
+
+private:
+    std::unique_ptr<Step> capture(const Engine& e) const;
+    void settle(const Engine& e);
+    void push(std::deque<std::unique_ptr<Step>>& stack, std::unique_ptr<Step> s);
+    void account(const Step& s, int sign);
+    void trim();
+    std::unique_ptr<Step> take(std::deque<std::unique_ptr<Step>>& stack);
+    void apply(Engine& e, const Step& s) const;
+
+    std::size_t limit_;
+    std::size_t bytes_ = 0;
+    std::unique_ptr<Step> pending_;  // the state before the line now running, not yet known to change
+    std::deque<std::unique_ptr<Step>> undo_;  // oldest first
+    std::deque<std::unique_ptr<Step>> redo_;  // oldest first: back() is the next redo
+    std::map<const PixelImage*, int> pictures_;  // steps holding each picture
+};
+
+}  // namespace pintaluz
