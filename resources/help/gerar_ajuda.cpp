@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::string text = pintaluz::ReferenciaDosComandos();
+        const std::string text = pintaluz::commandReference();
         // Written beside the target and renamed over it: never half a file.
         const std::filesystem::path target = argv[1];
         std::filesystem::path temp = target;

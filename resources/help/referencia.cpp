@@ -1,8 +1,6 @@
 #include "resources/help/referencia.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -14,22 +12,22 @@ namespace pintaluz {
 namespace {
 
 // What one engine operation does, in the words of the reference. Every
-// operation of the command table has exactly one entry; the forms, the
-// parameter rules and the character windows come from the table itself.
-struct Descricao {
-    std::string_view operacao;   // CommandRow::operation
-    std::string_view parametro;  // how the forms show the parameter: "n", "x,y", "" for none
-    std::string_view texto;      // what it does; may hold several lines
-    std::string_view exemplo;
+// operation of the command table has exactly one entry; the forms and the
+// reading rules come from the table itself.
+struct Description {
+    std::string_view operation;  // CommandRow::operation
+    std::string_view parameter;  // how the forms show the parameter: "n", "x,y", "" for none
+    std::string_view text;       // what it does, for a child; may hold several lines
+    std::string_view example;
 };
 
-struct Grupo {
-    std::string_view titulo;
-    std::vector<Descricao> comandos;
+struct Group {
+    std::string_view title;
+    std::vector<Description> commands;
 };
 
-const std::vector<Grupo>& Grupos() {
-    static const std::vector<Grupo> grupos = {
+const std::vector<Group>& groups() {
+    static const std::vector<Group> all = {
         {"ANDAR E VIRAR",
          {
              {"Frente", "n",
@@ -52,7 +50,7 @@ const std::vector<Grupo>& Grupos() {
              {"Pular", "x,y",
               "Leva a tartaruga ao ponto x,y sem riscar e sem virar. O ponto 0,0\n"
               "é o centro, onde a tartaruga começa; x cresce para a direita e y\n"
-              "para cima.",
+              "para cima. Os dois números vão separados por uma vírgula.",
               "PULAR -100,50"},
              {"Mover", "x,y",
               "Vira a tartaruga para o ponto x,y e anda até lá, riscando.", "MOVER 100,100"},
@@ -69,17 +67,17 @@ const std::vector<Grupo>& Grupos() {
         {"CANETA, CORES E TELA",
          {
              {"Cor", "n",
-              "Muda a cor da caneta para a cor número n (veja a tabela de cores).\n"
-              "As linhas já feitas ficam como estão. Um número fora de 0 a 15\n"
-              "não muda nada.",
+              "Muda a cor da caneta para a cor número n, de 0 a 15 (veja a\n"
+              "tabela de cores). As linhas já feitas ficam como estão.",
               "COR 4"},
              {"Fundo", "n",
-              "Pinta a tela inteira com a cor número n e apaga o desenho; a\n"
-              "tartaruga fica onde está. Atenção: FD é FUNDO, não FRENTE.",
+              "Pinta a tela inteira com a cor número n, de 0 a 15, e apaga o\n"
+              "desenho; a tartaruga fica onde está. Atenção: FD é FUNDO, não\n"
+              "FRENTE.",
               "FUNDO 14"},
              {"Grossura", "n",
-              "Muda a grossura da caneta para n pontos. Vale para as linhas\n"
-              "seguintes; um número menor que 1 não muda nada.",
+              "Muda a grossura da caneta para n pontos, de 1 para cima. Vale\n"
+              "para as linhas seguintes.",
               "G 5"},
              {"CorAtual", "",
               "Volta a riscar normalmente, na cor da caneta (depois de MOVERSEM\n"
@@ -96,8 +94,7 @@ const std::vector<Grupo>& Grupos() {
               "INVERTERCOR"},
              {"Limpar", "",
               "Apaga tudo, tira o desenho de fundo e leva a tartaruga ao centro,\n"
-              "apontando para cima. Se a janela mudou de tamanho, o centro é\n"
-              "calculado de novo.",
+              "apontando para cima.",
               "LIMPAR"},
              {"LimparSem", "",
               "Apaga o desenho e tira o desenho de fundo, mas a tartaruga fica\n"
@@ -158,7 +155,7 @@ const std::vector<Grupo>& Grupos() {
          {
              {"Salvar", "nome",
               "Guarda o desenho, sem a tartaruga, no arquivo de imagem nome.bmp,\n"
-              "na pasta do programa: SALVAR CASA grava CASA.bmp. SALVAR\\CASA e\n"
+              "na pasta dos desenhos: SALVAR CASA grava CASA.bmp. SALVAR\\CASA e\n"
               "SALVAR/CASA fazem o mesmo, e SALVAR FOTOS\\CASA grava dentro da\n"
               "pasta FOTOS, se ela existir. Um arquivo com o mesmo nome é\n"
               "substituído.",
@@ -181,108 +178,73 @@ const std::vector<Grupo>& Grupos() {
               "GRAU 3.14159"},
          }},
     };
-    return grupos;
+    return all;
 }
 
-constexpr std::array<std::string_view, 16> kNomesDasCores = {
-    "preto",         "azul-escuro",  "verde-escuro", "ciano-escuro", "vermelho-escuro", "roxo",
+constexpr std::string_view kColourNames[16] = {
+    "preto",          "azul-escuro", "verde-escuro", "ciano-escuro", "vermelho-escuro", "roxo",
     "amarelo-escuro", "cinza-claro", "cinza-escuro", "azul",         "verde",           "ciano",
-    "vermelho",      "rosa",         "amarelo",      "branco",
+    "vermelho",       "rosa",        "amarelo",      "branco",
 };
 
-const Descricao* AcharDescricao(std::string_view operacao) {
-    for (const Grupo& g : Grupos())
-        for (const Descricao& d : g.comandos)
-            if (d.operacao == operacao) return &d;
+const Description* findDescription(std::string_view operation) {
+    for (const Group& g : groups())
+        for (const Description& d : g.commands)
+            if (d.operation == operation) return &d;
     return nullptr;
 }
 
-std::vector<const CommandRow*> FormasDe(std::string_view operacao) {
+std::vector<const CommandRow*> formsOf(std::string_view operation) {
     std::vector<const CommandRow*> rows;
     for (const CommandRow& r : commandTable())
-        if (r.operation == operacao) rows.push_back(&r);
+        if (r.operation == operation) rows.push_back(&r);
     // The long name first: that is the one the menus show.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const CommandRow* a, const CommandRow* b) { return a->name.size() > b->name.size(); });
     return rows;
 }
 
-std::string Forma(const CommandRow& r, const Descricao& d) {
+std::string form(const CommandRow& r, const Description& d) {
     std::string s(r.name);
-    if (!d.parametro.empty()) s += " " + std::string(d.parametro);
+    if (!d.parameter.empty()) s += " " + std::string(d.parameter);
     return s;
 }
 
-// What the parameter is and where the interpreter reads it, from the rows.
-std::string RegrasDoParametro(const std::vector<const CommandRow*>& forms, const Descricao& d) {
-    const CommandRow& r = *forms.front();
-    std::ostringstream out;
-    switch (r.kind) {
-    case ParamKind::None:
-        out << "Sem número: o que vier depois do nome é ignorado.\n";
-        return out.str();
-    case ParamKind::Number:
-    case ParamKind::NumberChecked:
-        if (firstConversion(r) == Conversion::Integer)
-            out << d.parametro << ": um número inteiro; 2.5 vira 2 e 3.5 vira 4 (a metade vai\n"
-                << "para o número par).\n";
-        else
-            out << d.parametro << ": um número; as casas decimais vão depois de um ponto, como em 2.5.\n";
-        break;
-    case ParamKind::Pair:
-        out << "Dois números separados por uma vírgula; as casas decimais vão\n"
-            << "depois de um ponto, como em 2.5.\n";
-        break;
-    case ParamKind::NameText:
-        out << "O nome é o que vem depois de " << r.name << ", sem os espaços do começo e\n"
-            << "sem uma barra \\ ou / no começo.\n";
-        break;
-    }
-    std::vector<std::string> windows;
-    for (const CommandRow* f : forms) {
-        const std::string n(f->name);
-        switch (f->kind) {
-        case ParamKind::Pair:
-            windows.push_back("depois de " + n + " o primeiro número vai até a vírgula, e o\n" +
-                              "segundo é lido nos " + std::to_string(f->textLength) +
-                              " caracteres depois da vírgula");
-            break;
-        case ParamKind::NameText:
-            windows.push_back("o nome é lido nos " + std::to_string(f->textLength) + " caracteres depois de " + n);
-            break;
-        default:
-            windows.push_back("nos " + std::to_string(f->textLength) + " caracteres depois de " + n);
-        }
-    }
-    std::string joined;
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (i > 0) joined += i + 1 == windows.size() ? " e " : ", ";
-        joined += windows[i];
-    }
-    if (r.kind == ParamKind::Number || r.kind == ParamKind::NumberChecked) joined = "O número é lido " + joined;
-    else joined[0] = char(std::toupper(static_cast<unsigned char>(joined[0])));
-    // Wrap at a blank so no line runs past 72 characters.
-    std::string wrapped;
-    std::size_t lineStart = 0;
-    std::istringstream words(joined + ".");
-    std::string word;
-    bool first = true;
-    while (words >> word) {
-        const std::size_t len = wrapped.size() - lineStart;
-        if (!first && len + 1 + word.size() > 68) {
-            wrapped += "\n";
-            lineStart = wrapped.size();
-        } else if (!first) {
-            wrapped += " ";
-        }
-        wrapped += word;
-        first = false;
-    }
-    out << wrapped << "\n";
-    return out.str();
+// Characters, not bytes: accented titles are underlined evenly, lines measured truly.
+std::size_t length(std::string_view utf8) {
+    std::size_t chars = 0;
+    for (unsigned char ch : utf8)
+        if ((ch & 0xC0) != 0x80) ++chars;
+    return chars;
 }
 
-void Recuado(std::ostream& out, std::string_view text, std::string_view margin) {
+// Written for a blank that must not be a line break, nor be merged with its
+// neighbours: "F   250" as typed.
+constexpr char kHardBlank = '\x01';
+
+// `text` wrapped at blanks into lines of at most `width` characters, each
+// line after the first starting with `margin`.
+std::string wrap(std::string_view text, std::size_t width, std::string_view margin = {}) {
+    std::istringstream words{std::string(text)};
+    std::string out, word;
+    std::size_t used = 0;
+    while (words >> word) {
+        std::replace(word.begin(), word.end(), kHardBlank, ' ');
+        if (used > 0 && used + 1 + length(word) > width) {
+            out += "\n";
+            out += margin;
+            used = length(margin);
+        } else if (used > 0) {
+            out += " ";
+            ++used;
+        }
+        out += word;
+        used += length(word);
+    }
+    return out;
+}
+
+void indented(std::ostream& out, std::string_view text, std::string_view margin) {
     while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -293,59 +255,51 @@ void Recuado(std::ostream& out, std::string_view text, std::string_view margin) 
     }
 }
 
-void Sublinhado(std::ostream& out, std::string_view titulo, char c) {
-    out << titulo << "\n";
-    // Count characters, not bytes, so accented titles are underlined evenly.
-    std::size_t chars = 0;
-    for (unsigned char ch : titulo)
-        if ((ch & 0xC0) != 0x80) ++chars;
-    out << std::string(chars, c) << "\n\n";
+void underlined(std::ostream& out, std::string_view title, char c) {
+    out << title << "\n" << std::string(length(title), c) << "\n\n";
 }
 
-void Verificar() {
+// A bulleted list item, wrapped.
+void item(std::ostream& out, std::string_view text) { out << "- " << wrap(text, 70, "  ") << "\n"; }
+
+void check() {
     for (const CommandRow& r : commandTable())
-        if (!AcharDescricao(r.operation))
+        if (!findDescription(r.operation))
             throw std::logic_error("sem descrição para a operação " + std::string(r.operation) + " (" +
                                    std::string(r.name) + ")");
-    for (const Grupo& g : Grupos())
-        for (const Descricao& d : g.comandos)
-            if (FormasDe(d.operacao).empty())
-                throw std::logic_error("descrição de uma operação que a tabela não tem: " + std::string(d.operacao));
+    for (const Group& g : groups())
+        for (const Description& d : g.commands)
+            if (formsOf(d.operation).empty())
+                throw std::logic_error("descrição de uma operação que a tabela não tem: " + std::string(d.operation));
 }
 
-const char* const kIntroducao =
-    "O Pintaluz é uma linguagem de desenho com uma tartaruga. A tartaruga\n"
-    "é a setinha no meio da tela: ela anda, vira e risca por onde passa.\n"
-    "\n";
+void gettingStarted(std::ostream& out) {
+    out << "O Pintaluz é uma linguagem de desenho com uma tartaruga. A tartaruga\n"
+        << "é a setinha no meio da tela: ela anda, vira e risca por onde passa.\n"
+        << "Você dá as ordens, uma de cada vez.\n\n";
+    underlined(out, "COMO ESCREVER UM COMANDO", '-');
+    item(out, "Escreva o comando na caixa da parte de baixo da janela e aperte Enter. A tartaruga obedece na "
+              "hora, e a caixa fica vazia para o próximo comando.");
+    item(out, "Um comando em cada linha. As letras ficam maiúsculas sozinhas enquanto você digita.");
+    item(out, "Comece pelo nome do comando, sem espaço antes, e escreva o número logo depois: FRENTE 100.");
+    item(out, "Um número com vírgula, como dois e meio, se escreve com ponto: 2.5. A vírgula separa dois "
+              "números, como em PULAR 10,20.");
+    item(out, "Quando uma linha tem um erro, aparece uma dica em cima do desenho, como «Não conheço FRNTE. "
+              "Você quis dizer FRENTE?».");
+    item(out, "Errou? Ctrl+Z desfaz a última linha que mudou o desenho, e pode ser apertado de novo. Ctrl+Y "
+              "(ou Ctrl+Shift+Z) refaz.");
+    item(out, "As setas para cima e para baixo do teclado trazem de volta as linhas já digitadas: mude só o "
+              "número e aperte Enter.");
+    item(out, "A tecla Esc interrompe uma figura que está sendo desenhada. A tecla F1 abre este guia.");
+    item(out, "Os passos são pontos da tela. Os ângulos são em graus: 0 é para cima, 90 para a direita, 180 "
+              "para baixo e 270 para a esquerda.");
+    item(out, "Os menus «Comandos - I» e «Comandos - II» mostram a lista dos comandos, só para consulta: "
+              "escolher um item não faz nada. Para apagar, use LIMPAR.");
+    out << "\n";
+}
 
-const char* const kComoEscrever =
-    "- Escreva o comando na caixa da parte de baixo da janela e aperte\n"
-    "  Enter. A tartaruga obedece na hora, e a caixa fica vazia para o\n"
-    "  próximo comando.\n"
-    "- Cada linha tem um comando só. As letras ficam maiúsculas sozinhas\n"
-    "  enquanto você digita.\n"
-    "- O comando é reconhecido pelo começo da linha, e o espaço depois do\n"
-    "  nome pode faltar: FRENTE 100 e FRENTE100 fazem a mesma coisa. Não\n"
-    "  comece a linha com espaço.\n"
-    "- Os números vêm logo depois do nome. As casas decimais vão depois de\n"
-    "  um ponto: 2.5. A vírgula só separa dois números, como em PULAR 10,20.\n"
-    "- Cada comando lê o número num trecho fixo da linha, logo depois do\n"
-    "  nome (o tamanho está em cada comando abaixo). O que passar disso é\n"
-    "  ignorado: F   250 anda só 25.\n"
-    "- Sem número, o comando usa 0. Uma linha que não é um comando não faz\n"
-    "  nada.\n"
-    "- As distâncias são em pontos da tela. Os ângulos são em graus: 0 é\n"
-    "  para cima, 90 para a direita, 180 para baixo e 270 para a esquerda.\n"
-    "- As setas para cima e para baixo do teclado trazem de volta as linhas\n"
-    "  já digitadas. A tecla Esc interrompe uma figura que está sendo\n"
-    "  desenhada.\n"
-    "- Os menus «Comandos - I» e «Comandos - II» mostram a lista dos\n"
-    "  comandos, só para consulta: escolher um item não faz nada. O item\n"
-    "  APAGAR não é um comando; para apagar, use LIMPAR.\n"
-    "\n";
-
-void Licoes(std::ostream& out) {
-    Sublinhado(out, "LIÇÕES", '-');
+void lessons(std::ostream& out) {
+    underlined(out, "LIÇÕES", '-');
     out << "Digite cada linha e aperte Enter. Comece cada lição com LIMPAR.\n\n";
 
     out << "1. Um quadrado\n\n"
@@ -364,8 +318,8 @@ void Licoes(std::ostream& out) {
         << "   Seis círculos, cada um virado 60 graus em relação ao anterior, e\n"
         << "   uma cor para cada pétala:\n\n"
         << "       PULAR 0,40\n";
-    const int petalas[6] = {4, 12, 13, 5, 9, 1};
-    for (int c : petalas) out << "       COR " << c << "\n       CIRCULOE 40\n       E 60\n";
+    const int petals[6] = {4, 12, 13, 5, 9, 1};
+    for (int c : petals) out << "       COR " << c << "\n       CIRCULOE 40\n       E 60\n";
     out << "\n   E o caule, de baixo da flor para baixo:\n\n"
         << "       COR 2\n       G 3\n       PULAR 0,-40\n       GF 180\n       F 100\n\n";
 
@@ -376,63 +330,131 @@ void Licoes(std::ostream& out) {
         << "   Experimente ARVORE 4 e ARVORE 8. Depois de cada linha, use a\n"
         << "   seta para cima para trazê-la de volta e mudar só o número.\n\n";
 
-    out << "5. Guardar o desenho\n\n"
+    out << "5. Voltar atrás\n\n"
+        << "   Desenhe um círculo grande:\n\n"
+        << "       CIRCULOE 80\n\n"
+        << "   Não gostou? Aperte Ctrl+Z e ele some; Ctrl+Y o traz de volta.\n"
+        << "   Experimente também depois de LIMPAR: o desenho volta inteiro.\n\n";
+
+    out << "6. Guardar o desenho\n\n"
         << "       SALVAR ARVORE\n\n"
-        << "   guarda o desenho no arquivo ARVORE.bmp, na pasta do programa.\n"
+        << "   guarda o desenho no arquivo ARVORE.bmp, na pasta dos desenhos.\n"
         << "   Depois de LIMPAR, ABRIR ARVORE traz o desenho de volta.\n\n";
+}
+
+void colours(std::ostream& out) {
+    underlined(out, "AS 16 CORES (para COR e FUNDO)", '-');
+    for (std::int16_t n = 0; n < 16; ++n) {
+        Rgb c;
+        CorDaPaleta(n, c);
+        const std::string name(kColourNames[std::size_t(n)]);
+        std::string line = (n < 10 ? "   " : "  ") + std::to_string(n) + "  " + name;
+        line += std::string(name.size() < 18 ? 18 - name.size() : 1, ' ');
+        line += "(vermelho " + std::to_string(c.r) + ", verde " + std::to_string(c.g) + ", azul " +
+                std::to_string(c.b) + ")";
+        out << line << "\n";
+    }
+    out << "\n";
+}
+
+void commands(std::ostream& out) {
+    underlined(out, "OS COMANDOS", '-');
+    out << "Cada comando aparece com o nome completo e, quando tem, a forma\n"
+        << "curta. As duas fazem a mesma coisa.\n\n";
+    for (const Group& g : groups()) {
+        underlined(out, g.title, '~');
+        for (const Description& d : g.commands) {
+            const auto forms = formsOf(d.operation);
+            for (std::size_t i = 0; i < forms.size(); ++i) {
+                std::string line = form(*forms[i], d);
+                if (i > 0) line += std::string(line.size() < 16 ? 16 - line.size() : 2, ' ') + "(forma curta)";
+                out << line << "\n";
+            }
+            indented(out, d.text, "    ");
+            out << "    Exemplo: " << d.example << "\n\n";
+        }
+    }
+}
+
+// Where one form reads its parameter, from its row.
+std::string readingRule(const CommandRow& r) {
+    const std::string n = std::to_string(r.textLength);
+    switch (r.kind) {
+    case ParamKind::None:
+        return "nada: o resto da linha é ignorado";
+    case ParamKind::NumberChecked:
+        return "número nos " + n + " caracteres seguintes; sozinho, o aviso";
+    case ParamKind::Number:
+        return (firstConversion(r) == Conversion::Integer ? "inteiro nos " : "número nos ") + n +
+               " caracteres seguintes";
+    case ParamKind::Pair:
+        return "até a vírgula, e mais " + n + " caracteres depois dela";
+    case ParamKind::NameText:
+        return "o nome nos " + n + " caracteres seguintes";
+    }
+    return {};
+}
+
+void forTeachers(std::ostream& out) {
+    underlined(out, "PARA O PROFESSOR: COMO O PROGRAMA LÊ UMA LINHA", '-');
+    out << "As regras exatas, para entender o que uma linha estranha fez.\n\n";
+    item(out, "O comando é reconhecido pelo começo da linha: vale o primeiro nome da lista do programa com que "
+              "a linha começa, e o resto da palavra não conta. FRENTEX 5 é FRENTE com «X 5», que lê 0; FD 4 é "
+              "FUNDO 4, porque FD vem antes de F na lista; LIMPAR XYZ é LIMPAR.");
+    item(out, "O espaço depois do nome é opcional: FRENTE100 é FRENTE 100. Uma linha que começa com espaço, "
+              "ou que não começa com um nome, não faz nada.");
+    item(out, "Cada comando lê o número num trecho fixo logo depois do nome (a tabela abaixo); o que passar "
+              "dele é ignorado: F\x01\x01\x01" "250 lê «\x01\x01\x01" "25» e anda 25.");
+    item(out, "Dentro do trecho, os espaços não contam (1 5 é 15). O número pode ter sinal, ponto decimal e "
+              "expoente (3E2 é 300); &H e &O leem números hexadecimais e octais (&HFF é 255). A leitura para "
+              "no primeiro caractere que não cabe num número, a vírgula inclusive: FRENTE 50,5 anda 50. Sem "
+              "nenhum algarismo, o número é 0.");
+    item(out, "Distâncias e ângulos são guardados com precisão simples (cerca de 7 algarismos). Cores, "
+              "grossuras e níveis da árvore são inteiros: a metade vai para o número par (2.5 vira 2, 3.5 "
+              "vira 4, -2.5 vira -2).");
+    item(out, "Nos comandos de dois números, o primeiro vai do fim do nome até a primeira vírgula da "
+              "linha, e o segundo vem depois dela. Sem vírgula, o primeiro vai até o fim da linha e o "
+              "segundo é 0: PULAR 10 20 lê 1020 e 0.");
+    item(out, "Um número que o comando não pode usar não faz nada: cores fora de 0 a 15, grossura menor que "
+              "1, números grandes demais para o comando.");
+    item(out, "Em SALVAR e ABRIR, o nome é o que vem depois do comando, sem os espaços do começo e sem uma "
+              "barra \\ ou / no começo; o arquivo é sempre nome.bmp dentro da pasta dos desenhos. Sem nome, "
+              "nada é gravado nem aberto, e uma mensagem diz como escrever.");
+    item(out, "F sozinho é a única linha que mostra uma mensagem de erro. As dicas só explicam: nunca mudam o "
+              "que a linha fez. pintaluz-lote --dicas mostra as dicas de cada linha de um arquivo, para "
+              "conferir os comandos de um aluno.");
+    out << "\nOnde cada comando lê o que vem depois do nome:\n\n";
+    for (const Group& g : groups())
+        for (const Description& d : g.commands)
+            for (const CommandRow* r : formsOf(d.operation)) {
+                std::string f = form(*r, d);
+                f += std::string(f.size() < 14 ? 14 - f.size() : 1, ' ');
+                out << "    " << f << " " << readingRule(*r) << "\n";
+            }
+    out << "\n";
 }
 
 }  // namespace
 
-std::string FormaDoComando(std::string_view name) {
+std::string commandForm(std::string_view name) {
     for (const CommandRow& r : commandTable())
         if (r.name == name) {
-            const Descricao* d = AcharDescricao(r.operation);
+            const Description* d = findDescription(r.operation);
             if (!d) throw std::logic_error("sem descrição para " + std::string(name));
-            return Forma(r, *d);
+            return form(r, *d);
         }
     throw std::logic_error("não há comando " + std::string(name));
 }
 
-std::string ReferenciaDosComandos() {
-    Verificar();
+std::string commandReference() {
+    check();
     std::ostringstream out;
-    Sublinhado(out, "PINTALUZ: GUIA DOS COMANDOS", '=');
-    out << kIntroducao;
-    Sublinhado(out, "COMO ESCREVER UM COMANDO", '-');
-    out << kComoEscrever;
-
-    Sublinhado(out, "AS 16 CORES (para COR e FUNDO)", '-');
-    for (std::int16_t n = 0; n < 16; ++n) {
-        Rgb c;
-        CorDaPaleta(n, c);
-        std::string nome(kNomesDasCores[std::size_t(n)]);
-        std::string linha = (n < 10 ? "   " : "  ") + std::to_string(n) + "  " + nome;
-        linha += std::string(nome.size() < 18 ? 18 - nome.size() : 1, ' ');
-        linha += "(vermelho " + std::to_string(c.r) + ", verde " + std::to_string(c.g) + ", azul " +
-                 std::to_string(c.b) + ")";
-        out << linha << "\n";
-    }
-    out << "\n";
-
-    Sublinhado(out, "OS COMANDOS", '-');
-    out << "Cada comando aparece com o nome completo e, quando tem, a forma\n"
-        << "curta. As duas fazem a mesma coisa.\n\n";
-    for (const Grupo& g : Grupos()) {
-        Sublinhado(out, g.titulo, '~');
-        for (const Descricao& d : g.comandos) {
-            const auto forms = FormasDe(d.operacao);
-            for (std::size_t i = 0; i < forms.size(); ++i) {
-                std::string line = Forma(*forms[i], d);
-                if (i > 0) line += std::string(line.size() < 16 ? 16 - line.size() : 2, ' ') + "(forma curta)";
-                out << line << "\n";
-            }
-            Recuado(out, d.texto, "    ");
-            Recuado(out, RegrasDoParametro(forms, d), "    ");
-            out << "    Exemplo: " << d.exemplo << "\n\n";
-        }
-    }
-    Licoes(out);
+    underlined(out, "PINTALUZ: GUIA DOS COMANDOS", '=');
+    gettingStarted(out);
+    lessons(out);
+    colours(out);
+    commands(out);
+    forTeachers(out);
     return out.str();
 }
 

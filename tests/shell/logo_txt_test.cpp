@@ -23,14 +23,14 @@ QString ReadLogoTxt() {
 TEST(LogoTxt, IsTheReferenceBesideTheProgram) {
     const QString text = ReadLogoTxt();
     ASSERT_FALSE(text.isEmpty()) << "Logo.txt is missing, empty or not UTF-8";
-    EXPECT_EQ(text, QString::fromStdString(ReferenciaDosComandos()));
+    EXPECT_EQ(text, QString::fromStdString(commandReference()));
 }
 
 TEST(LogoTxt, ListsEveryRowOfTheCommandTable) {
     const QStringList lines = ReadLogoTxt().split('\n');
     ASSERT_GT(lines.size(), 1);
     for (const CommandRow& row : commandTable()) {
-        const QString form = QString::fromStdString(FormaDoComando(row.name));
+        const QString form = QString::fromStdString(commandForm(row.name));
         const QString name = QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
         ASSERT_TRUE(form == name || form.startsWith(name + ' ')) << form.toStdString();
         // The form heads a line of its own, alone or followed by a note.
@@ -48,7 +48,7 @@ TEST(LogoTxt, EachCommandHasAnExampleThatRunsIt) {
     int examples = 0;
     for (const QString& l : lines) {
         for (const CommandRow& row : commandTable())
-            if (l == QString::fromStdString(FormaDoComando(row.name))) operation = row.operation;
+            if (l == QString::fromStdString(commandForm(row.name))) operation = row.operation;
         if (!l.startsWith("    Exemplo: ")) continue;
         ++examples;
         const std::string example = l.mid(13).toStdString();
@@ -57,6 +57,19 @@ TEST(LogoTxt, EachCommandHasAnExampleThatRunsIt) {
         EXPECT_EQ(ran->operation, operation) << example;
     }
     EXPECT_GT(examples, 0);
+}
+
+// A child reads the lessons first; the reading rules are for the teacher, last.
+TEST(LogoTxt, LessonsFirstTheTeachersRulesLast) {
+    const QString text = ReadLogoTxt();
+    const auto lessons = text.indexOf(QString::fromUtf8("\nLIÇÕES\n"));
+    const auto commands = text.indexOf("\nOS COMANDOS\n");
+    const auto rules = text.indexOf(QString::fromUtf8("\nPARA O PROFESSOR: COMO O PROGRAMA LÊ UMA LINHA\n"));
+    ASSERT_GE(lessons, 0);
+    EXPECT_LT(lessons, commands);
+    EXPECT_LT(commands, rules);
+    EXPECT_FALSE(text.left(rules).contains("caracteres")) << "how many characters are read is for the teacher";
+    for (const QString& l : text.split('\n')) EXPECT_LE(l.size(), 72) << l.toStdString();
 }
 
 TEST(LogoTxt, HasTheLessons) {
