@@ -5,10 +5,11 @@ RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Two jobs by default: the build machines are shared and have two cores.
 TAREFAS="${PINTALUZ_TAREFAS:-$(( $(nproc) < 2 ? $(nproc) : 2 ))}"
 
-# What building and running the program needs.
+# What building and running the program needs (libpng for pintaluz-lote's
+# PNG output, with or without Qt).
 PACOTES_PROGRAMA=(
   cmake make g++
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n libpng-dev
   fonts-dejavu-core
 )
 # What the whole test suite needs besides: GoogleTest and Google Benchmark,
