@@ -1,0 +1,75 @@
+#pragma once
+// The operating system's files behind one small interface, so that nothing
+// else in platform/ includes a system header: os/posix.cpp or os/windows.cpp,
+// chosen by the build. Paths are UTF-8 in the system's own form.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pintaluz::os {
+
+// Why a file could not be read or written, as far as the system tells.
+enum class FileError {
+    None,
+    // Reading.
+    NotFound,    // no such file, or a folder on the way is missing
+    NotAllowed,  // no permission to read it
+    IsFolder,    // the name is a folder's
+    NotRegular,  // a FIFO, a device, a socket: reading would block or never end
+    TooLarge,    // more bytes than the caller takes
+    ReadFailed,
+    // Both.
+    NameTooLong,
+    // Writing.
+    NoFolder,         // the folder to write into does not exist
+    FolderLocked,     // no permission to write in the folder
+    FileLocked,       // the file exists and is protected against writing
+    FolderInTheWay,   // a folder has the name
+    SpecialInTheWay,  // something that is not a regular file has the name
+    DiskFull,
+    NameRefused,  // the file system does not take the name
+    WriteFailed,
+};
+
+struct FileBytes {
+    std::vector<std::uint8_t> bytes;
+    FileError error = FileError::None;
+};
+
+// The whole of a regular file, read once into one buffer. A FIFO or a device
+// is refused without waiting on it; a file longer than `maxBytes`, from the
+// start or grown while read, is TooLarge.
+FileBytes readRegularFile(const std::string& path, std::size_t maxBytes);
+
+// Puts `bytes` at `path` so that the file there is at every moment either
+// the whole new content or exactly what it was, even if the process is
+// killed. A symbolic link is followed: its target is what gets replaced. An
+// existing file keeps its permissions.
+//
+// The bytes go first into a temporary file in the same folder. Where the
+// system allows it (Linux) that file has no name until the moment it takes
+// the file's place, so it cannot outlive the process; elsewhere its name
+// marks it as ours, and every write removes the ones left in its folder by
+// writers that are gone.
+FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+namespace detail {
+// Open for the tests, which stand in for a kill in the middle of a write.
+// Our temporary files are named kTemporaryPrefix + process id + "-" +
+// random hex + kTemporarySuffix.
+inline constexpr std::string_view kTemporaryPrefix = ".pintaluz-";
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+// Called once the bytes are in the temporary file, before it takes the name.
+inline void (*beforeCommit)() = nullptr;
+// False: the named temporary file, as on a system without unnamed ones.
+inline bool useUnnamedTemporary = true;
+// Removes, in `folder`, the temporary files whose writers are gone; returns
+// how many it removed.
+int removeStaleTemporaries(const std::string& folder);
+}  // namespace detail
+
+}  // namespace pintaluz::os

@@ -1,0 +1,330 @@
+// Files on Linux and the other POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <new>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "platform/os/files.h"
+
+namespace pintaluz::os {
+namespace {
+
+// --- Small helpers -------------------------------------------------------------
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+// --- Reading -------------------------------------------------------------------
+
+FileError lookupFailure(int err) {
+    if (err == ENOENT || err == ENOTDIR || err == ELOOP) return FileError::NotFound;
+    if (err == EACCES || err == EPERM) return FileError::NotAllowed;
+    if (err == ENAMETOOLONG) return FileError::NameTooLong;
+    return FileError::ReadFailed;
+}
+
+FileError typeFailure(mode_t mode) {
+    if (S_ISREG(mode)) return FileError::None;
+    return S_ISDIR(mode) ? FileError::IsFolder : FileError::NotRegular;
+}
+
+// --- Writing -------------------------------------------------------------------
+
+// The file a write lands on: through every symbolic link, however dangling,
+// so that a link into a missing folder is told as the folder missing.
+std::string finalTarget(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string link(std::size_t(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0 || std::size_t(n) >= link.size()) return p;
+        link.resize(std::size_t(n));
+        p = link.front() == '/' ? link : folderOf(p) + "/" + link;
+    }
+    return p;  // a loop: the write fails and says why
+}
+
+// Why the file cannot be written there, as far as can be told beforehand.
+FileError obstacle(const std::string& file, const std::string& folder) {
+    if (file.size() >= PATH_MAX) return FileError::NameTooLong;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == EACCES) return FileError::FolderLocked;
+        return errno == ENAMETOOLONG ? FileError::NameTooLong : FileError::NoFolder;
+    }
+    if (!S_ISDIR(st.st_mode)) return FileError::NoFolder;
+    const bool exists = ::lstat(file.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return FileError::FolderInTheWay;
+    // Renaming over a FIFO or a device would replace it, not write to it.
+    if (exists && !S_ISREG(st.st_mode)) return FileError::SpecialInTheWay;
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameOf(file).size() > std::size_t(nameMax > 0 ? nameMax : 255)) return FileError::NameTooLong;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return FileError::FolderLocked;
+    if (exists && ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+        return FileError::FileLocked;
+    return FileError::None;
+}
+
+FileError writeFailure(int err) {
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return FileError::DiskFull;
+    if (err == EACCES || err == EPERM || err == EROFS) return FileError::FolderLocked;
+    return FileError::WriteFailed;
+}
+
+FileError renameFailure(int err) {
+    switch (err) {
+    case ENAMETOOLONG: return FileError::NameTooLong;
+    case ENOENT:
+    case ENOTDIR: return FileError::NoFolder;
+    case EISDIR: return FileError::FolderInTheWay;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileError::FolderLocked;
+    case ENOSPC:
+    case EDQUOT: return FileError::DiskFull;
+    default: return FileError::NameRefused;  // EINVAL, EILSEQ: a name the file system refuses
+    }
+}
+
+// After a failure, with the temporary file gone: what stands in the way now
+// says more than the call that failed.
+FileError diagnose(const std::string& file, const std::string& folder, FileError fromCall, std::size_t bytes) {
+    if (const FileError why = obstacle(file, folder); why != FileError::None) return why;
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) == 0 && std::uint64_t(fs.f_bavail) * fs.f_frsize < bytes)
+        return FileError::DiskFull;
+    return fromCall;
+}
+
+std::string temporaryName(const std::string& folder) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(random()));
+    return folder + "/" + std::string(detail::kTemporaryPrefix) + std::to_string(::getpid()) + "-" + hex +
+           std::string(detail::kTemporarySuffix);
+}
+
+// The bytes into an open temporary file, with the old file's permissions.
+FileError fill(int fd, std::span<const std::uint8_t> bytes, const std::string& file) {
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) return writeFailure(errno);
+    if (detail::beforeCommit) detail::beforeCommit();
+    return FileError::None;
+}
+
+void syncFolder(const std::string& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) (void)::fsync(dir.get());
+}
+
+// A named temporary file, locked while we write it: the lock, and our process
+// id in the name, tell a later writer whether it is stale.
+FileError writeThroughNamed(const std::string& file, const std::string& folder, std::span<const std::uint8_t> bytes) {
+    Fd fd;
+    std::string tmp;
+    for (int attempt = 0; !fd; ++attempt) {
+        tmp = temporaryName(folder);
+        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd && (errno != EEXIST || attempt == 16)) return writeFailure(errno);
+    }
+    (void)::flock(fd.get(), LOCK_EX);
+    FileError why = fill(fd.get(), bytes, file);
+    if (why == FileError::None) {
+        if (::rename(tmp.c_str(), file.c_str()) == 0) return FileError::None;
+        why = renameFailure(errno);
+    }
+    ::unlink(tmp.c_str());
+    return why;
+}
+
+#ifdef O_TMPFILE
+// An unnamed file in the folder, given a name only once it is whole, and then
+// at once the file's: it cannot be left behind, except in the instant between
+// the two, and then under a name the next write cleans up.
+enum class Unnamed { Done, Failed, Unsupported };
+
+Unnamed writeThroughUnnamed(const std::string& file, const std::string& folder, std::span<const std::uint8_t> bytes,
+                            FileError& why) {
+    Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!fd) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) return Unnamed::Unsupported;
+        why = writeFailure(errno);
+        return Unnamed::Failed;
+    }
+    (void)::flock(fd.get(), LOCK_EX);  // for the instant it has a name
+    why = fill(fd.get(), bytes, file);
+    if (why != FileError::None) return Unnamed::Failed;
+    const std::string tmp = temporaryName(folder);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        ::linkat(fd.get(), "", AT_FDCWD, tmp.c_str(), AT_EMPTY_PATH) != 0) {
+        // No /proc and no right to link by descriptor: the named way.
+        if (errno == ENOENT || errno == EPERM || errno == EACCES || errno == EOPNOTSUPP) return Unnamed::Unsupported;
+        why = renameFailure(errno);
+        return Unnamed::Failed;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) == 0) return Unnamed::Done;
+    why = renameFailure(errno);
+    ::unlink(tmp.c_str());
+    return Unnamed::Failed;
+}
+#endif
+
+bool isOurTemporary(const std::string& name, long& pid) {
+    const std::string_view n = name;
+    const auto& pre = detail::kTemporaryPrefix;
+    const auto& suf = detail::kTemporarySuffix;
+    if (n.size() <= pre.size() + suf.size() || n.substr(0, pre.size()) != pre ||
+        n.substr(n.size() - suf.size()) != suf)
+        return false;
+    const std::string_view middle = n.substr(pre.size(), n.size() - pre.size() - suf.size());
+    const auto dash = middle.find('-');
+    if (dash == 0 || dash == std::string_view::npos) return false;
+    pid = 0;
+    for (char c : middle.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 1L << 40) return false;
+        pid = pid * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
+    FileBytes out;
+    struct stat st {};
+    // Looked at before it is opened: opening a device may do something.
+    if (::stat(path.c_str(), &st) != 0) return {{}, lookupFailure(errno)};
+    if (const FileError why = typeFailure(st.st_mode); why != FileError::None) return {{}, why};
+    // Opened without blocking and looked at again: what lies at the path may
+    // have changed since, and a FIFO would wait for a writer forever.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return {{}, lookupFailure(errno)};
+    if (::fstat(fd.get(), &st) != 0) return {{}, FileError::ReadFailed};
+    if (const FileError why = typeFailure(st.st_mode); why != FileError::None) return {{}, why};
+    if (st.st_size < 0 || std::uint64_t(st.st_size) > maxBytes) return {{}, FileError::TooLarge};
+    try {
+        // The size is a hint: the file may grow or shrink while read. What
+        // the reads return, up to the end, is the file; one byte past the
+        // limit is enough to know it is too long.
+        const std::size_t cap = maxBytes + 1;
+        out.bytes.resize(std::size_t(st.st_size) + 1);
+        std::size_t got = 0;
+        for (;;) {
+            if (got == out.bytes.size()) {
+                if (got >= cap) return {{}, FileError::TooLarge};
+                out.bytes.resize(std::min(cap, got + std::max<std::size_t>(got / 2, 4096)));
+            }
+            const ssize_t n = ::read(fd.get(), out.bytes.data() + got, out.bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return {{}, FileError::ReadFailed};
+            if (n == 0) break;
+            got += std::size_t(n);
+        }
+        if (got > maxBytes) return {{}, FileError::TooLarge};
+        out.bytes.resize(got);
+    } catch (const std::bad_alloc&) {
+        return {{}, FileError::TooLarge};
+    }
+    return out;
+}
+
+FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string file = finalTarget(path);
+    const std::string folder = folderOf(file);
+    if (const FileError why = obstacle(file, folder); why != FileError::None) return why;
+    detail::removeStaleTemporaries(folder);
+
+    FileError why = FileError::None;
+#ifdef O_TMPFILE
+    if (detail::useUnnamedTemporary) {
+        switch (writeThroughUnnamed(file, folder, bytes, why)) {
+        case Unnamed::Done: syncFolder(folder); return FileError::None;
+        case Unnamed::Failed: return diagnose(file, folder, why, bytes.size());
+        case Unnamed::Unsupported: break;
+        }
+    }
+#endif
+    why = writeThroughNamed(file, folder, bytes);
+    if (why != FileError::None) return diagnose(file, folder, why, bytes.size());
+    syncFolder(folder);
+    return FileError::None;
+}
+
+int detail::removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        long pid = 0;
+        if (!isOurTemporary(entry->d_name, pid)) continue;
+        // A writer that is alive holds its file locked; one of our own
+        // process is alive by definition. Only files both tests call dead go.
+        if (pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno == EPERM) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace pintaluz::os

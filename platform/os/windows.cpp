@@ -1,0 +1,315 @@
+// Files on Windows, through the wide-character calls: a UTF-8 path becomes
+// UTF-16 here and nowhere else, so «SALVAR\AÇÃO» makes AÇÃO.bmp.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <new>
+#include <random>
+#include <string>
+
+#include "platform/os/files.h"
+
+namespace pintaluz::os {
+namespace {
+
+// --- Small helpers -------------------------------------------------------------
+
+class Handle {
+public:
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
+        if (*this) ::CloseHandle(h_);
+        h_ = h;
+    }
+
+private:
+    HANDLE h_;
+};
+
+// Empty when the text is not valid UTF-8 (or holds a NUL).
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty() || utf8.find('\0') != std::string::npos) return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring w(std::size_t(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), w.data(), n);
+    return w;
+}
+
+bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+std::wstring folderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) {
+        // «C:NAME» is relative to the drive's current folder.
+        if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);
+        return L".";
+    }
+    std::wstring folder = path.substr(0, slash);
+    // The root of a drive keeps its separator: «C:» alone is another folder.
+    if (folder.empty() || (folder.size() == 2 && folder[1] == L':')) folder += L'\\';
+    return folder;
+}
+
+std::wstring nameOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/:");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring join(const std::wstring& folder, const std::wstring& name) {
+    if (!folder.empty() && isSeparator(folder.back())) return folder + name;
+    return folder + L'\\' + name;
+}
+
+// CON, NUL, COM1 and the like name a device in every folder, whatever the
+// extension; reading the console would wait for input forever.
+bool isDeviceName(const std::wstring& fileName) {
+    std::wstring base = fileName.substr(0, fileName.find(L'.'));
+    while (!base.empty() && (base.back() == L' ' || base.back() == L'.')) base.pop_back();
+    for (wchar_t& c : base)
+        if (c >= L'a' && c <= L'z') c = wchar_t(c - L'a' + L'A');
+    for (const wchar_t* d : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (base == d) return true;
+    if (base.size() != 4 || (base.compare(0, 3, L"COM") != 0 && base.compare(0, 3, L"LPT") != 0)) return false;
+    const wchar_t n = base[3];
+    return (n >= L'0' && n <= L'9') || n == L'\u00B9' || n == L'\u00B2' || n == L'\u00B3';
+}
+
+// NTFS, FAT32 and exFAT all take 255 UTF-16 units in a name.
+constexpr std::size_t kNameMax = 255;
+
+// --- Reading -------------------------------------------------------------------
+
+FileError lookupFailure(DWORD err) {
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE: return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return FileError::NotAllowed;
+    case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
+    default: return FileError::ReadFailed;
+    }
+}
+
+// --- Writing -------------------------------------------------------------------
+
+FileError obstacle(const std::wstring& file, const std::wstring& folder) {
+    const DWORD dir = ::GetFileAttributesW(folder.c_str());
+    if (dir == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_ACCESS_DENIED) return FileError::FolderLocked;
+        return err == ERROR_FILENAME_EXCED_RANGE ? FileError::NameTooLong : FileError::NoFolder;
+    }
+    if (!(dir & FILE_ATTRIBUTE_DIRECTORY)) return FileError::NoFolder;
+    const std::wstring name = nameOf(file);
+    if (isDeviceName(name)) return FileError::SpecialInTheWay;
+    const DWORD attrs = ::GetFileAttributesW(file.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return FileError::FolderInTheWay;
+    if (name.size() > kNameMax) return FileError::NameTooLong;
+    // Only the read-only attribute can be told beforehand; Windows ignores it on a folder.
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) return FileError::FileLocked;
+    return FileError::None;
+}
+
+FileError writeFailure(DWORD err) {
+    switch (err) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return FileError::FolderLocked;
+    case ERROR_PATH_NOT_FOUND: return FileError::NoFolder;
+    case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
+    default: return FileError::WriteFailed;
+    }
+}
+
+FileError replaceFailure(DWORD err) {
+    switch (err) {
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY: return FileError::NameRefused;
+    case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
+    case ERROR_PATH_NOT_FOUND: return FileError::NoFolder;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED: return FileError::FileLocked;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    default: return FileError::WriteFailed;
+    }
+}
+
+FileError diagnose(const std::wstring& file, const std::wstring& folder, FileError fromCall, std::size_t bytes) {
+    if (const FileError why = obstacle(file, folder); why != FileError::None) return why;
+    ULARGE_INTEGER free{};
+    if (::GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr) && free.QuadPart < bytes)
+        return FileError::DiskFull;
+    return fromCall;
+}
+
+std::wstring temporaryName(const std::wstring& folder) {
+    static std::mt19937_64 random{std::random_device{}() ^ ::GetTickCount64() ^ ::GetCurrentProcessId()};
+    wchar_t hex[17];
+    std::swprintf(hex, 17, L"%016llx", static_cast<unsigned long long>(random()));
+    const std::wstring prefix(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end());
+    const std::wstring suffix(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
+    return join(folder, prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" + hex + suffix);
+}
+
+bool writeAll(HANDLE h, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD chunk = DWORD(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(h, data, chunk, &written, nullptr) || written == 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Once the temporary file is whole: ReplaceFileW keeps the old file's
+// attributes and access lists; a new name is a move.
+bool commit(const std::wstring& tmp, const std::wstring& file) {
+    if (::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (::ReplaceFileW(file.c_str(), tmp.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+            return true;
+        if (::GetLastError() != ERROR_FILE_NOT_FOUND) return false;  // gone meanwhile: a move will do
+    }
+    return ::MoveFileExW(tmp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool isOurTemporary(const std::wstring& name, DWORD& pid) {
+    const std::wstring prefix(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end());
+    const std::wstring suffix(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto dash = middle.find(L'-');
+    if (dash == 0 || dash == std::wstring::npos || dash > 10) return false;
+    unsigned long long n = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (middle[i] < L'0' || middle[i] > L'9') return false;
+        n = n * 10 + unsigned(middle[i] - L'0');
+    }
+    if (n > 0xFFFFFFFFull) return false;
+    pid = DWORD(n);
+    return true;
+}
+
+bool processAlive(DWORD pid) {
+    Handle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+    if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    return ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+int removeStale(const std::wstring& folder) {
+    const std::wstring prefix(detail::kTemporaryPrefix.begin(), detail::kTemporaryPrefix.end());
+    const std::wstring suffix(detail::kTemporarySuffix.begin(), detail::kTemporarySuffix.end());
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(join(folder, prefix + L"*" + suffix).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        DWORD pid = 0;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (!isOurTemporary(found.cFileName, pid) || pid == ::GetCurrentProcessId() || processAlive(pid)) continue;
+        // A writer still at work holds its file open without sharing: the delete fails.
+        if (::DeleteFileW(join(folder, found.cFileName).c_str())) ++removed;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return removed;
+}
+
+}  // namespace
+
+FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
+    const std::wstring w = widen(path);
+    if (w.empty()) return {{}, FileError::NotFound};
+    if (isDeviceName(nameOf(w))) return {{}, FileError::NotRegular};
+    const DWORD attrs = ::GetFileAttributesW(w.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return {{}, lookupFailure(::GetLastError())};
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return {{}, FileError::IsFolder};
+    Handle h(::CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return {{}, lookupFailure(::GetLastError())};
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return {{}, FileError::NotRegular};
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return {{}, FileError::ReadFailed};
+    if (std::uint64_t(size.QuadPart) > maxBytes) return {{}, FileError::TooLarge};
+    FileBytes out;
+    try {
+        // As on POSIX: the size is a hint, the reads up to the end are the file.
+        const std::size_t cap = maxBytes + 1;
+        out.bytes.resize(std::size_t(size.QuadPart) + 1);
+        std::size_t got = 0;
+        for (;;) {
+            if (got == out.bytes.size()) {
+                if (got >= cap) return {{}, FileError::TooLarge};
+                out.bytes.resize(std::min(cap, got + std::max<std::size_t>(got / 2, 4096)));
+            }
+            DWORD n = 0;
+            const DWORD want = DWORD(std::min<std::size_t>(out.bytes.size() - got, 1u << 30));
+            if (!::ReadFile(h.get(), out.bytes.data() + got, want, &n, nullptr)) return {{}, FileError::ReadFailed};
+            if (n == 0) break;
+            got += n;
+        }
+        if (got > maxBytes) return {{}, FileError::TooLarge};
+        out.bytes.resize(got);
+    } catch (const std::bad_alloc&) {
+        return {{}, FileError::TooLarge};
+    }
+    return out;
+}
+
+FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::wstring file = widen(path);
+    if (file.empty()) return FileError::NameRefused;
+    const std::wstring folder = folderOf(file);
+    if (const FileError why = obstacle(file, folder); why != FileError::None) return why;
+    removeStale(folder);
+
+    std::wstring tmp;
+    Handle h;
+    for (int attempt = 0; !h; ++attempt) {
+        tmp = temporaryName(folder);
+        // No sharing while we write: a later writer's clean-up cannot take it.
+        h.reset(::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h && (::GetLastError() != ERROR_FILE_EXISTS || attempt == 16))
+            return diagnose(file, folder, writeFailure(::GetLastError()), bytes.size());
+    }
+    FileError why = FileError::None;
+    if (!writeAll(h.get(), bytes.data(), bytes.size()) || !::FlushFileBuffers(h.get()))
+        why = writeFailure(::GetLastError());
+    else if (detail::beforeCommit)
+        detail::beforeCommit();
+    h.reset();
+    if (why == FileError::None) {
+        if (commit(tmp, file)) return FileError::None;
+        why = replaceFailure(::GetLastError());
+    }
+    ::DeleteFileW(tmp.c_str());
+    return diagnose(file, folder, why, bytes.size());
+}
+
+int detail::removeStaleTemporaries(const std::string& folder) {
+    const std::wstring w = widen(folder);
+    return w.empty() ? 0 : removeStale(w);
+}
+
+}  // namespace pintaluz::os
