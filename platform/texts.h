@@ -76,10 +76,38 @@ inline std::string versionLine(std::string_view program, std::string_view versio
     return std::string(program) + " " + std::string(version);
 }
 
-// A build made without a picture reader and writer.
-inline constexpr std::string_view kNoPictureCodec = "Esta versão do programa não abre nem salva imagens.";
-
 // --- Picture files -------------------------------------------------------------
+
+// The two messages of ABRIR and SALVAR, naming the file, then why.
+inline std::string cannotOpenPicture(std::string_view path, std::string_view why) {
+    return "Não foi possível abrir a imagem \"" + std::string(path) + "\": " + std::string(why);
+}
+inline std::string cannotSavePicture(std::string_view path, std::string_view why) {
+    return "Não foi possível salvar o desenho em \"" + std::string(path) + "\": " + std::string(why);
+}
+
+// Why, for both.
+inline constexpr std::string_view kNameHasBadCharacters = "o nome tem caracteres que não podem ser usados.";
+inline constexpr std::string_view kNameTooLong = "o nome é comprido demais.";
+
+// Why a file cannot be read.
+inline constexpr std::string_view kFileDoesNotExist = "o arquivo não existe.";
+inline constexpr std::string_view kNoPermissionToRead = "não há permissão para ler o arquivo.";
+inline constexpr std::string_view kNameIsAFolder = "esse nome é de uma pasta, não de um arquivo.";
+inline constexpr std::string_view kNotARegularFile = "não é um arquivo comum.";
+inline constexpr std::string_view kReadError = "houve um erro ao ler o arquivo.";
+
+// Why a file cannot be written.
+inline constexpr std::string_view kFolderMissing = "a pasta não existe.";
+inline constexpr std::string_view kNoPermissionInFolder = "não há permissão para gravar nessa pasta.";
+inline constexpr std::string_view kFileWriteProtected = "o arquivo já existe e está protegido contra gravação.";
+inline constexpr std::string_view kFolderHasTheName = "já existe uma pasta com esse nome.";
+inline constexpr std::string_view kSomethingElseHasTheName = "já existe com esse nome algo que não é um arquivo comum.";
+inline constexpr std::string_view kDiskFull = "o disco está cheio.";
+inline constexpr std::string_view kNameRefused = "o sistema de arquivos não aceita esse nome.";
+inline constexpr std::string_view kWriteError = "houve um erro ao gravar o arquivo.";
+inline constexpr std::string_view kNoPngInThisBuild =
+    "esta versão do programa não grava PNG; use um nome terminado em .bmp.";
 
 // Why a picture file cannot be opened: the end of a message that names the file.
 inline constexpr std::string_view kFileEmpty = "o arquivo está vazio.";

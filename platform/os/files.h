@@ -20,7 +20,6 @@ enum class FileError {
     NotAllowed,  // no permission to read it
     IsFolder,    // the name is a folder's
     NotRegular,  // a FIFO, a device, a socket: reading would block or never end
-    TooLarge,    // more bytes than the caller takes
     ReadFailed,
     // Both.
     NameTooLong,
@@ -38,11 +37,12 @@ enum class FileError {
 struct FileBytes {
     std::vector<std::uint8_t> bytes;
     FileError error = FileError::None;
+    bool cut = false;  // the file goes on past the bytes read
 };
 
-// The whole of a regular file, read once into one buffer. A FIFO or a device
-// is refused without waiting on it; a file longer than `maxBytes`, from the
-// start or grown while read, is TooLarge.
+// A regular file read once into one buffer, no further than `maxBytes`: what
+// lies beyond is left unread, and `cut` says there was more. A FIFO or a
+// device is refused without waiting on it.
 FileBytes readRegularFile(const std::string& path, std::size_t maxBytes);
 
 // Puts `bytes` at `path` so that the file there is at every moment either

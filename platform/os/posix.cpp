@@ -120,7 +120,7 @@ FileError obstacle(const std::string& file, const std::string& folder) {
 }
 
 FileError writeFailure(int err) {
-    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return FileError::DiskFull;
+    if (err == ENOSPC || err == EDQUOT) return FileError::DiskFull;
     if (err == EACCES || err == EPERM || err == EROFS) return FileError::FolderLocked;
     return FileError::WriteFailed;
 }
@@ -257,17 +257,17 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
     if (!fd) return {{}, lookupFailure(errno)};
     if (::fstat(fd.get(), &st) != 0) return {{}, FileError::ReadFailed};
     if (const FileError why = typeFailure(st.st_mode); why != FileError::None) return {{}, why};
-    if (st.st_size < 0 || std::uint64_t(st.st_size) > maxBytes) return {{}, FileError::TooLarge};
+    if (st.st_size < 0) return {{}, FileError::ReadFailed};
     try {
         // The size is a hint: the file may grow or shrink while read. What
         // the reads return, up to the end, is the file; one byte past the
-        // limit is enough to know it is too long.
+        // limit is enough to know there is more.
         const std::size_t cap = maxBytes + 1;
-        out.bytes.resize(std::size_t(st.st_size) + 1);
+        out.bytes.resize(std::size_t(std::min<std::uint64_t>(std::uint64_t(st.st_size), maxBytes)) + 1);
         std::size_t got = 0;
         for (;;) {
             if (got == out.bytes.size()) {
-                if (got >= cap) return {{}, FileError::TooLarge};
+                if (got >= cap) break;
                 out.bytes.resize(std::min(cap, got + std::max<std::size_t>(got / 2, 4096)));
             }
             const ssize_t n = ::read(fd.get(), out.bytes.data() + got, out.bytes.size() - got);
@@ -276,10 +276,10 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
             if (n == 0) break;
             got += std::size_t(n);
         }
-        if (got > maxBytes) return {{}, FileError::TooLarge};
-        out.bytes.resize(got);
+        out.cut = got > maxBytes;
+        out.bytes.resize(out.cut ? maxBytes : got);
     } catch (const std::bad_alloc&) {
-        return {{}, FileError::TooLarge};
+        return {{}, FileError::ReadFailed};
     }
     return out;
 }

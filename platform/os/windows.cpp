@@ -251,16 +251,15 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
     if (::GetFileType(h.get()) != FILE_TYPE_DISK) return {{}, FileError::NotRegular};
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return {{}, FileError::ReadFailed};
-    if (std::uint64_t(size.QuadPart) > maxBytes) return {{}, FileError::TooLarge};
     FileBytes out;
     try {
         // As on POSIX: the size is a hint, the reads up to the end are the file.
         const std::size_t cap = maxBytes + 1;
-        out.bytes.resize(std::size_t(size.QuadPart) + 1);
+        out.bytes.resize(std::size_t(std::min<std::uint64_t>(std::uint64_t(size.QuadPart), maxBytes)) + 1);
         std::size_t got = 0;
         for (;;) {
             if (got == out.bytes.size()) {
-                if (got >= cap) return {{}, FileError::TooLarge};
+                if (got >= cap) break;
                 out.bytes.resize(std::min(cap, got + std::max<std::size_t>(got / 2, 4096)));
             }
             DWORD n = 0;
@@ -269,10 +268,10 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
             if (n == 0) break;
             got += n;
         }
-        if (got > maxBytes) return {{}, FileError::TooLarge};
-        out.bytes.resize(got);
+        out.cut = got > maxBytes;
+        out.bytes.resize(out.cut ? maxBytes : got);
     } catch (const std::bad_alloc&) {
-        return {{}, FileError::TooLarge};
+        return {{}, FileError::ReadFailed};
     }
     return out;
 }

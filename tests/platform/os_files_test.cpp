@@ -18,39 +18,17 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace pintaluz::os {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using testing::TempFolder;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string t = (fs::temp_directory_path() / "pintaluz-os-XXXXXX").string();
-        if (::mkdtemp(t.data())) path_ = t;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(path_, ec))
-            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-    // Every entry, so that a stray temporary file shows.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    std::string path_;
-};
+// Every entry of the folder, so that a stray temporary file shows.
+std::vector<std::string> entries(const TempFolder& d) { return testing::entriesBelow(d.utf8()); }
 
 void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -76,13 +54,21 @@ TEST(OsRead, ARegularFileWhole) {
     EXPECT_TRUE(readRegularFile(d / "empty", 100).bytes.empty());
 }
 
-TEST(OsRead, TheLimitCountsEveryByte) {
+TEST(OsRead, NoFurtherThanTheLimit) {
     TempFolder d;
-    put(d / "ten", std::string(10, 'x'));
-    EXPECT_EQ(readRegularFile(d / "ten", 10).bytes.size(), 10u);
-    const FileBytes over = readRegularFile(d / "ten", 9);
-    EXPECT_EQ(over.error, FileError::TooLarge);
-    EXPECT_TRUE(over.bytes.empty());
+    put(d / "ten", "0123456789");
+    const FileBytes whole = readRegularFile(d / "ten", 10);
+    EXPECT_EQ(whole.bytes.size(), 10u);
+    EXPECT_FALSE(whole.cut);
+    const FileBytes cut = readRegularFile(d / "ten", 4);
+    EXPECT_EQ(cut.error, FileError::None);
+    EXPECT_EQ(cut.bytes, bytesOf("0123"));
+    EXPECT_TRUE(cut.cut);
+    // A gigabyte on disk (sparse) costs only what is read.
+    ASSERT_EQ(::truncate((d / "ten").c_str(), off_t(1) << 30), 0);
+    const FileBytes huge = readRegularFile(d / "ten", 1000);
+    EXPECT_EQ(huge.bytes.size(), 1000u);
+    EXPECT_TRUE(huge.cut);
 }
 
 TEST(OsRead, WhatIsNotARegularFileIsRefusedAtOnce) {
@@ -137,7 +123,7 @@ TEST_P(OsWrite, NewAndReplacedFilesKeepTheOldPermissions) {
     struct stat st {};
     ::stat((d / "velho.bmp").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(d.entries(), (std::vector<std::string>{"novo.bmp", "velho.bmp"}));
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"novo.bmp", "velho.bmp"}));
 }
 
 TEST_P(OsWrite, ALinkIsFollowedAndStays) {
@@ -171,9 +157,9 @@ TEST_P(OsWrite, WhatStandsInTheWayIsNamedAndNothingChanges) {
         {d / "fila.bmp", FileError::SpecialInTheWay},
         {d / (std::string(300, 'n') + ".bmp"), FileError::NameTooLong},
     };
-    const auto before = d.entries();
+    const auto before = entries(d);
     for (const auto& c : cases) EXPECT_EQ(writeFileAtomically(c.path, bytesOf("x")), c.want) << c.path;
-    EXPECT_EQ(d.entries(), before);
+    EXPECT_EQ(entries(d), before);
     EXPECT_TRUE(fs::is_fifo(d / "fila.bmp"));
 }
 
@@ -189,10 +175,10 @@ TEST_P(OsWrite, ProtectedFilesAndFolders) {
     EXPECT_EQ(writeFileAtomically(d / "trancada/CASA.bmp", bytesOf("x")), FileError::FolderLocked);
 }
 
-TEST_P(OsWrite, AFullDiskLeavesTheOldFileAndNoTemporary) {
+TEST_P(OsWrite, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
     TempFolder d;
     put(d / "casa.bmp", "old");
-    // A write past the limit fails as on a full disk, half-way through.
+    // A write past the limit fails half-way through.
     rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);
     auto handler = ::signal(SIGXFSZ, SIG_IGN);
@@ -202,9 +188,9 @@ TEST_P(OsWrite, AFullDiskLeavesTheOldFileAndNoTemporary) {
     const FileError r = writeFileAtomically(d / "casa.bmp", Bytes(5000, 7));
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, handler);
-    EXPECT_EQ(r, FileError::DiskFull);
+    EXPECT_EQ(r, FileError::WriteFailed);
     EXPECT_EQ(contents(d / "casa.bmp"), "old");
-    EXPECT_EQ(d.entries(), std::vector<std::string>{"casa.bmp"});
+    EXPECT_EQ(entries(d), std::vector<std::string>{"casa.bmp"});
 }
 
 // Killed after the bytes are written and before they take the file's place:
@@ -225,12 +211,12 @@ TEST_P(OsWrite, AKilledWriterLeavesTheOldFileAndNothingThatStays) {
     EXPECT_EQ(contents(d / "casa.bmp"), "old");
     if (GetParam()) {
         // Unnamed: gone with the process.
-        EXPECT_EQ(d.entries(), std::vector<std::string>{"casa.bmp"});
+        EXPECT_EQ(entries(d), std::vector<std::string>{"casa.bmp"});
     } else {
         // Named: left behind, and the next write in the folder removes it.
-        EXPECT_EQ(d.entries().size(), 2u);
+        EXPECT_EQ(entries(d).size(), 2u);
         ASSERT_EQ(writeFileAtomically(d / "outra.bmp", bytesOf("x")), FileError::None);
-        EXPECT_EQ(d.entries(), (std::vector<std::string>{"casa.bmp", "outra.bmp"}));
+        EXPECT_EQ(entries(d), (std::vector<std::string>{"casa.bmp", "outra.bmp"}));
     }
 }
 
@@ -269,14 +255,14 @@ TEST(OsTemporaries, OnlyThoseOfWritersThatAreGoneAreRemoved) {
     const std::string stale = d / (prefix + std::to_string(gone) + "-1f" + suffix);
     put(stale, "x");
 
-    EXPECT_EQ(detail::removeStaleTemporaries(d.path()), 1);
+    EXPECT_EQ(detail::removeStaleTemporaries(d.utf8()), 1);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(working));
-    EXPECT_EQ(d.entries().size(), 6u);
+    EXPECT_EQ(entries(d).size(), 6u);
 
     (void)!::write(hold[1], &c, 1);
     ::waitpid(writer, nullptr, 0);
-    EXPECT_EQ(detail::removeStaleTemporaries(d.path()), 1) << "its writer has ended now";
+    EXPECT_EQ(detail::removeStaleTemporaries(d.utf8()), 1) << "its writer has ended now";
     EXPECT_FALSE(fs::exists(working));
     for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }

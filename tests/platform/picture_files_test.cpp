@@ -1,3 +1,5 @@
+// Picture files through the platform: the crafted BMP files, every way a
+// path can fail, writes that never tear. Plain C++: no Qt.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -7,64 +9,64 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
-#include <QTemporaryDir>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/bmp.h"
+#include "platform/picture_files.h"
 #include "platform/pixel_canvas.h"
-#include "platform/qt/image_canvas.h"
-#include "platform/qt/picture_files.h"
-#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+
+#ifdef PINTALUZ_HAVE_PNG
+#include <png.h>
+#endif
 
 namespace pintaluz {
 namespace {
 
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using testing::entriesBelow;
 using testing::FileSizeLimit;
-using testing::listing;
-using testing::readAll;
+using testing::fileBytes;
+using testing::putFile;
+using testing::TempFolder;
 
 const std::string kFixtures = PINTALUZ_BMP_FIXTURES;
 std::string fixture(const std::string& name) { return kFixtures + "/" + name; }
 
-constexpr QRgb K = 0xff000000, W = 0xffffffff, R = 0xffff0000, G = 0xff00ff00, B = 0xff0000ff, Y = 0xffffff00,
+constexpr std::uint32_t rgb(int r, int g, int b) { return 0xff000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b); }
+int red(std::uint32_t p) { return int(p >> 16 & 255); }
+int green(std::uint32_t p) { return int(p >> 8 & 255); }
+int blue(std::uint32_t p) { return int(p & 255); }
+
+constexpr std::uint32_t K = 0xff000000, W = 0xffffffff, R = 0xffff0000, G = 0xff00ff00, B = 0xff0000ff, Y = 0xffffff00,
                C = 0xff00ffff, M = 0xffff00ff;
-using Pixels = std::vector<std::vector<QRgb>>;  // top row first
+using Pixels = std::vector<std::vector<std::uint32_t>>;  // top row first
 const Pixels kPattern = {{R, G, B, K, W}, {W, K, B, G, R}, {Y, C, M, K, W}};
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
-::testing::AssertionResult hasPixels(const QImage& img, const Pixels& want, int tolerance = 0) {
+::testing::AssertionResult hasPixels(const PixelImage& img, const Pixels& want, int tolerance = 0) {
     const int h = int(want.size()), w = int(want[0].size());
-    if (img.format() != QImage::Format_RGB32) return ::testing::AssertionFailure() << "format " << img.format();
-    if (img.size() != QSize(w, h))
+    if (img.width() != w || img.height() != h)
         return ::testing::AssertionFailure() << "size " << img.width() << "x" << img.height();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const QRgb got = img.pixel(x, y), exp = want[std::size_t(y)][std::size_t(x)];
-            if (std::abs(qRed(got) - qRed(exp)) > tolerance || std::abs(qGreen(got) - qGreen(exp)) > tolerance ||
-                std::abs(qBlue(got) - qBlue(exp)) > tolerance)
+            const std::uint32_t got = img.pixel(x, y), exp = want[std::size_t(y)][std::size_t(x)];
+            if (got >> 24 != 0xff || std::abs(red(got) - red(exp)) > tolerance ||
+                std::abs(green(got) - green(exp)) > tolerance || std::abs(blue(got) - blue(exp)) > tolerance)
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << "," << y << ") is " << std::hex << got << ", expected " << exp;
         }
     return ::testing::AssertionSuccess();
 }
 
-QImage sentinel() {
-    QImage img(2, 2, QImage::Format_RGB32);
-    img.fill(0xff123456);
-    return img;
-}
+PixelImage sentinel() { return PixelImage(2, 2, 0xff123456u); }
 
 // --- Reading ------------------------------------------------------------------
 
@@ -79,14 +81,14 @@ void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.file; }
 class BmpGood : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(BmpGood, DecodesToThePicture) {
-    QImage out;
+    PixelImage out;
     const Canvas::Result r = readBmp(fixture(GetParam().file), out);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.message, "");
     EXPECT_TRUE(hasPixels(out, GetParam().pixels, GetParam().tolerance));
 }
 
-const QRgb D = qRgb(10, 20, 30), L = qRgb(200, 100, 50);
+constexpr std::uint32_t D = rgb(10, 20, 30), L = rgb(200, 100, 50);
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, BmpGood,
     ::testing::Values(GoodCase{"good_1bit.bmp", {{L, D, L, D, L}, {D, L, D, L, D}, {L, L, D, D, L}}},
@@ -123,11 +125,11 @@ class BmpBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BmpBad, GivesTheMessageAndLeavesTheImage) {
     const std::string path = fixture(GetParam().file);
-    QImage out = sentinel();
+    PixelImage out = sentinel();
     const Canvas::Result r = readBmp(path, out);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, openMessage(path, GetParam().reason));
-    EXPECT_EQ(out, sentinel());
+    EXPECT_TRUE(out == sentinel());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,14 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What may lie at a path besides a file: none of it may block or crash.
 TEST(BmpSpecialFiles, GiveTheMessage) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string d = dir.path().toStdString();
+    TempFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string d = dir.utf8();
     ASSERT_EQ(::mkfifo((d + "/fila.bmp").c_str(), 0644), 0);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.bmp"));
+    ASSERT_TRUE(fs::create_directory(d + "/pasta.bmp"));
     ASSERT_EQ(::symlink("/dev/zero", (d + "/zero.bmp").c_str()), 0);
     ASSERT_EQ(::symlink((d + "/sumiu").c_str(), (d + "/quebrado.bmp").c_str()), 0);
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture("good_24bit.bmp")), dir.filePath("boa.bmp")));
+    ASSERT_TRUE(fs::copy_file(fixture("good_24bit.bmp"), d + "/boa.bmp"));
     const struct {
         std::string name, shownName;
         const char* reason;
@@ -176,32 +178,36 @@ TEST(BmpSpecialFiles, GiveTheMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shownName);
-        QImage out = sentinel();
+        PixelImage out = sentinel();
         const Canvas::Result r = readBmp(d + "/" + c.name, out);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, openMessage(d + "/" + c.shownName, c.reason));
-        EXPECT_EQ(out, sentinel());
+        EXPECT_TRUE(out == sentinel());
     }
 }
 
 // A 1-bit file of the given size, white: small on disk however large it decodes.
-QByteArray monoBmp(std::int32_t w, std::int32_t h) {
+Bytes monoBmp(std::int32_t w, std::int32_t h) {
     const std::int64_t rowBytes = (std::int64_t(w) + 31) / 32 * 4;
     const std::int64_t pixels = rowBytes * std::abs(std::int64_t(h));
-    QByteArray b;
-    auto put16 = [&](std::uint16_t v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
+    Bytes b;
+    auto put16 = [&](std::uint16_t v) {
+        b.push_back(std::uint8_t(v & 0xff));
+        b.push_back(std::uint8_t(v >> 8));
+    };
     auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v)), put16(std::uint16_t(v >> 16)); };
-    b.append("BM");
+    b.push_back('B');
+    b.push_back('M');
     put32(std::uint32_t(62 + pixels)), put32(0), put32(62);
     put32(40), put32(std::uint32_t(w)), put32(std::uint32_t(h)), put16(1), put16(1);
     put32(0), put32(0), put32(0), put32(0), put32(2), put32(0);
     put32(0), put32(0x00ffffff);
-    b.append(QByteArray(qsizetype(pixels), '\xff'));
+    b.insert(b.end(), std::size_t(pixels), 0xff);
     return b;
 }
 
 TEST(BmpLimits, LargestPicturesLoadAndOneMoreRowIsRefused) {
-    QTemporaryDir dir;
+    TempFolder dir;
     const struct {
         std::int32_t w, h;
         bool loads;
@@ -212,16 +218,17 @@ TEST(BmpLimits, LargestPicturesLoadAndOneMoreRowIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        const QString path = dir.filePath("grande.bmp");
-        writeAll(path, monoBmp(c.w, c.h));
-        QImage out;
-        const Canvas::Result r = readBmp(path.toStdString(), out);
+        const std::string path = dir / "grande.bmp";
+        ASSERT_TRUE(putFile(path, monoBmp(c.w, c.h)));
+        PixelImage out;
+        const Canvas::Result r = readBmp(path, out);
         EXPECT_EQ(r.ok, c.loads) << r.message;
         if (c.loads) {
-            EXPECT_EQ(out.size(), QSize(c.w, std::abs(c.h)));
+            EXPECT_EQ(out.width(), c.w);
+            EXPECT_EQ(out.height(), std::abs(c.h));
             EXPECT_EQ(out.pixel(c.w - 1, std::abs(c.h) - 1), W);
         } else {
-            EXPECT_EQ(r.message, openMessage(path.toStdString(), kTooLarge));
+            EXPECT_EQ(r.message, openMessage(path, kTooLarge));
         }
     }
 }
@@ -229,42 +236,49 @@ TEST(BmpLimits, LargestPicturesLoadAndOneMoreRowIsRefused) {
 // The file is read once, no further than the largest picture can need: a
 // picture followed by a gigabyte (sparse, no disk used) opens like any other.
 TEST(BmpLimits, AHugeFileIsReadOnlyAsFarAsAPictureCanNeed) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("longa.bmp");
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture("good_24bit.bmp")), path));
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    ASSERT_TRUE(QFile(path).resize(qint64(1) << 30));
-    QImage out;
-    const Canvas::Result r = readBmp(path.toStdString(), out);
+    TempFolder dir;
+    const std::string path = dir / "longa.bmp";
+    ASSERT_TRUE(fs::copy_file(fixture("good_24bit.bmp"), path));
+    ASSERT_EQ(::truncate(path.c_str(), off_t(1) << 30), 0);
+    PixelImage out;
+    const Canvas::Result r = readBmp(path, out);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(hasPixels(out, kPattern));
 }
 
 // --- Writing ------------------------------------------------------------------
 
-QImage patternImage(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
+PixelImage patternImage(int w, int h) {
+    PixelImage img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, (x * y) & 255));
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, rgb((x * 7) & 255, (y * 13) & 255, (x * y) & 255));
     return img;
 }
 
-std::uint32_t le32(const QByteArray& b, int at) {
+PixelImage upsideDown(const PixelImage& img) {
+    PixelImage out(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) out.setPixel(x, y, img.pixel(x, img.height() - 1 - y));
+    return out;
+}
+
+std::uint32_t le32(const Bytes& b, int at) {
     auto u = [&](int i) { return std::uint32_t(std::uint8_t(b[at + i])); };
     return u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24;
 }
 
-// The plainest kind of BMP, checked byte by byte rather than by Qt reading
-// back its own writing: what any viewer can read.
+// The plainest kind of BMP, checked byte by byte rather than by reading back
+// our own writing: what any viewer can read.
 TEST(PictureWrite, SavesAPlain24BitBottomUpBmp) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("casa.bmp");
-    const QImage img = patternImage(5, 3);
-    ASSERT_TRUE(writePicture(img, path.toStdString()).ok);
-    const QByteArray b = readAll(path);
+    TempFolder dir;
+    const std::string path = dir / "casa.bmp";
+    const PixelImage img = patternImage(5, 3);
+    ASSERT_TRUE(writePicture(img, path).ok);
+    const Bytes b = fileBytes(path);
     const int rowBytes = 16;  // 5 pixels of 3 bytes, padded to 4
-    ASSERT_EQ(b.size(), 54 + 3 * rowBytes);
-    EXPECT_EQ(b.left(2), "BM");
+    ASSERT_EQ(b.size(), 54u + 3 * rowBytes);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
     EXPECT_EQ(le32(b, 2), std::uint32_t(b.size()));
     EXPECT_EQ(le32(b, 10), 54u);
     EXPECT_EQ(le32(b, 14), 40u);
@@ -275,44 +289,75 @@ TEST(PictureWrite, SavesAPlain24BitBottomUpBmp) {
     for (int y = 0; y < 3; ++y) {
         const int row = 54 + (2 - y) * rowBytes;
         for (int x = 0; x < 5; ++x) {
-            const QRgb p = img.pixel(x, y);
-            EXPECT_EQ(std::uint8_t(b[row + 3 * x]), qBlue(p));
-            EXPECT_EQ(std::uint8_t(b[row + 3 * x + 1]), qGreen(p));
-            EXPECT_EQ(std::uint8_t(b[row + 3 * x + 2]), qRed(p));
+            const std::uint32_t p = img.pixel(x, y);
+            EXPECT_EQ(b[std::size_t(row + 3 * x)], blue(p));
+            EXPECT_EQ(b[std::size_t(row + 3 * x + 1)], green(p));
+            EXPECT_EQ(b[std::size_t(row + 3 * x + 2)], red(p));
         }
-        EXPECT_EQ(b.mid(row + 15, 1), QByteArray(1, '\0'));
+        EXPECT_EQ(b[std::size_t(row + 15)], 0);
     }
 }
 
 TEST(PictureWrite, CanvasSizedPictureReadsBackPixelForPixel) {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("casa.bmp").toStdString();
-    const QImage img = patternImage(614, 408);
+    TempFolder dir;
+    const std::string path = dir / "casa.bmp";
+    const PixelImage img = patternImage(614, 408);
     ASSERT_TRUE(writePicture(img, path).ok);
-    QImage ours, plain;
+    PixelImage ours;
     ASSERT_TRUE(readBmp(path, ours).ok);
-    EXPECT_EQ(ours, img);
-    ASSERT_TRUE(plain.load(QString::fromStdString(path)));  // Qt's own guessing reader, as a viewer
-    EXPECT_EQ(plain.convertToFormat(QImage::Format_RGB32), img);
+    EXPECT_TRUE(ours == img);
 }
 
-TEST(PictureWrite, PngByItsExtension) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("saida.PNG");
-    const QImage img = patternImage(20, 10);
-    ASSERT_TRUE(writePicture(img, path.toStdString()).ok);
-    EXPECT_TRUE(readAll(path).startsWith("\x89PNG"));
-    QImageReader reader(path, "png");
-    EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), img);
+#ifdef PINTALUZ_HAVE_PNG
+// Read back by libpng's own reader, as any viewer would.
+PixelImage pngPixels(const Bytes& bytes) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return {};
+    img.format = PNG_FORMAT_RGB;
+    Bytes rgbBytes(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, rgbBytes.data(), 0, nullptr)) return {};
+    PixelImage out(int(img.width), int(img.height));
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const std::uint8_t* p = &rgbBytes[(std::size_t(y) * img.width + std::size_t(x)) * 3];
+            out.setPixel(x, y, rgb(p[0], p[1], p[2]));
+        }
+    return out;
 }
+
+// Whatever the extension's case; the very pixels the BMP holds.
+TEST(PictureWrite, PngByItsExtension) {
+    TempFolder dir;
+    const PixelImage img = patternImage(20, 10);
+    ASSERT_TRUE(writePicture(img, dir / "saida.PNG").ok);
+    ASSERT_TRUE(writePicture(img, dir / "saida.bmp").ok);
+    const Bytes png = fileBytes(dir / "saida.PNG");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::memcmp(png.data(), "\x89PNG", 4), 0);
+    PixelImage fromBmp;
+    ASSERT_TRUE(readBmp(dir / "saida.bmp", fromBmp).ok);
+    EXPECT_TRUE(pngPixels(png) == fromBmp);
+    EXPECT_TRUE(fromBmp == img);
+}
+#else
+TEST(PictureWrite, PngInABuildWithoutItSaysSoAndWritesNothing) {
+    TempFolder dir;
+    const Canvas::Result r = writePicture(patternImage(2, 2), dir / "saida.png");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Não foi possível salvar o desenho em \"" + (dir / "saida.png") +
+                             "\": esta versão do programa não grava PNG; use um nome terminado em .bmp.");
+    EXPECT_TRUE(entriesBelow(dir.utf8()).empty());
+}
+#endif
 
 std::string saveMessage(const std::string& path, const char* reason) {
     return "Não foi possível salvar o desenho em \"" + path + "\": " + reason;
 }
 
 TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
-    const QImage earlier = patternImage(5, 3);
-    const QImage big = patternImage(200, 100);
+    const PixelImage earlier = patternImage(5, 3);
+    const PixelImage big = patternImage(200, 100);
     const std::string longName(252, 'N');  // with ".bmp", one byte more than a name may have
     std::string deepPath = "F";  // each folder name is short, the whole path is not
     while (deepPath.size() < 4100) deepPath += "/" + std::string(200, 'F');
@@ -325,6 +370,7 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
     } cases[] = {
         {"missing folder", "nada/casa.bmp", "nada/casa.bmp", "a pasta não existe."},
         {"file as folder", "casa.bmp/casa.bmp", "casa.bmp/casa.bmp", "a pasta não existe."},
+        {"link into a missing folder", "solto.bmp", "solto.bmp", "a pasta não existe."},
         {"folder at the path", "pasta.bmp", "pasta.bmp", "já existe uma pasta com esse nome."},
         {"FIFO at the path", "fila.bmp", "fila.bmp", "já existe com esse nome algo que não é um arquivo comum."},
         {"link to a FIFO", "elo.bmp", "elo.bmp", "já existe com esse nome algo que não é um arquivo comum."},
@@ -337,14 +383,15 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const std::string d = dir.path().toStdString();
-        ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.bmp"));
+        TempFolder dir;
+        const std::string d = dir.utf8();
+        ASSERT_TRUE(fs::create_directory(d + "/pasta.bmp"));
         ASSERT_EQ(::mkfifo((d + "/fila.bmp").c_str(), 0644), 0);
         ASSERT_EQ(::symlink("fila.bmp", (d + "/elo.bmp").c_str()), 0);
+        ASSERT_EQ(::symlink("sumida/CASA.bmp", (d + "/solto.bmp").c_str()), 0);
         ASSERT_TRUE(writePicture(earlier, d + "/casa.bmp").ok);
-        const QByteArray before = readAll(dir.filePath("casa.bmp"));
-        const QStringList entries = listing(dir.path());
+        const Bytes before = fileBytes(d + "/casa.bmp");
+        const std::vector<std::string> entries = entriesBelow(d);
         Canvas::Result r;
         {
             std::optional<FileSizeLimit> limit;
@@ -353,39 +400,35 @@ TEST(PictureWrite, FailuresLeaveTheEarlierFileAndNoTemporaryFile) {
         }
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, saveMessage(d + "/" + c.shown, c.reason));
-        EXPECT_EQ(readAll(dir.filePath("casa.bmp")), before);
-        EXPECT_EQ(listing(dir.path()), entries);
+        EXPECT_EQ(fileBytes(d + "/casa.bmp"), before);
+        EXPECT_EQ(entriesBelow(d), entries);
     }
 }
 
-// QSaveFile's temporary name is 7 bytes longer than the final one, so the
-// longest names go through a short temporary name of our own; both ways
-// replace the file whole and keep its permissions.
+// Names of every length up to the longest the system takes, in one-byte and
+// two-byte characters: each replaces the file whole and keeps its permissions.
 TEST(PictureWrite, ReplacesFilesOfEveryNameLength) {
-    const QString twoByte = QString::fromUtf8("Ç");
-    for (int bytes : {9, 248, 249, 250, 255}) {
+    for (std::size_t bytes : {9, 248, 249, 250, 255}) {
         for (bool multibyte : {false, true}) {
             SCOPED_TRACE(std::to_string(bytes) + (multibyte ? " bytes, with Ç" : " bytes"));
-            QTemporaryDir dir;
-            QString name = QStringLiteral(".bmp");
-            while (QFile::encodeName(name).size() + (multibyte ? 2 : 1) <= bytes)
-                name.prepend(multibyte ? twoByte : QStringLiteral("A"));
-            if (QFile::encodeName(name).size() < bytes) name.prepend(QStringLiteral("B"));
-            ASSERT_EQ(QFile::encodeName(name).size(), bytes);
-            const QString path = dir.filePath(name);
-            ASSERT_TRUE(writePicture(patternImage(5, 3), path.toStdString()).ok);
-            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup));
-            const QImage second = patternImage(7, 4).mirrored();
-            const Canvas::Result r = writePicture(second, path.toStdString());
+            TempFolder dir;
+            std::string name = ".bmp";
+            while (name.size() + (multibyte ? 2 : 1) <= bytes) name.insert(0, multibyte ? "Ç" : "A");
+            if (name.size() < bytes) name.insert(0, "B");
+            ASSERT_EQ(name.size(), bytes);
+            const std::string path = dir / name;
+            ASSERT_TRUE(writePicture(patternImage(5, 3), path).ok);
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            const PixelImage second = upsideDown(patternImage(7, 4));
+            const Canvas::Result r = writePicture(second, path);
             ASSERT_TRUE(r.ok) << r.message;
-            QImage back;
-            ASSERT_TRUE(readBmp(path.toStdString(), back).ok);
-            EXPECT_EQ(back, second);
+            PixelImage back;
+            ASSERT_TRUE(readBmp(path, back).ok);
+            EXPECT_TRUE(back == second);
             struct stat st {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0640u);
-            EXPECT_EQ(listing(dir.path()), QStringList{name});
+            EXPECT_EQ(entriesBelow(dir.utf8()), std::vector<std::string>{name});
         }
     }
 }
@@ -393,9 +436,9 @@ TEST(PictureWrite, ReplacesFilesOfEveryNameLength) {
 // A real full disk: a small tmpfs in a mount namespace of a child process.
 // Needs the right to mount (root in CI); skipped where there is none.
 TEST(PictureWrite, FullDiskKeepsTheEarlierFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string d = dir.path().toStdString();
+    TempFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string d = dir.utf8();
     int pipeFd[2];
     ASSERT_EQ(::pipe(pipeFd), 0);
     const pid_t pid = ::fork();
@@ -409,17 +452,21 @@ TEST(PictureWrite, FullDiskKeepsTheEarlierFile) {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", d.c_str(), "tmpfs", 0, "size=512k") != 0)
             report("cannot mount a tmpfs here", 77);
-        const QImage small = patternImage(100, 100);  // 30 KB
-        const QImage large = patternImage(400, 400);  // 480 KB: fits once, not beside the other
+        const PixelImage small = patternImage(100, 100);  // 30 KB
+        const PixelImage large = patternImage(400, 400);  // 480 KB: fits once, not beside the other
         if (!writePicture(small, d + "/casa.bmp").ok) report("first save failed", 1);
         if (!writePicture(large, d + "/outra.bmp").ok) report("second save failed", 1);
-        const QByteArray before = readAll(QString::fromStdString(d + "/casa.bmp"));
+        const Bytes before = fileBytes(d + "/casa.bmp");
         const Canvas::Result r = writePicture(large, d + "/casa.bmp");
         if (r.ok) report("the third save did not fail", 1);
         if (r.message != saveMessage(d + "/casa.bmp", "o disco está cheio.")) report(r.message, 1);
-        if (readAll(QString::fromStdString(d + "/casa.bmp")) != before) report("the earlier file changed", 1);
-        if (listing(QString::fromStdString(d)) != QStringList{"casa.bmp", "outra.bmp"})
-            report(listing(QString::fromStdString(d)).join(' ').toStdString(), 1);
+        if (fileBytes(d + "/casa.bmp") != before) report("the earlier file changed", 1);
+        const std::vector<std::string> left = entriesBelow(d);
+        if (left != std::vector<std::string>{"casa.bmp", "outra.bmp"}) {
+            std::string all;
+            for (const auto& e : left) all += e + " ";
+            report(all, 1);
+        }
         report("", 0);
     }
     ::close(pipeFd[1]);
@@ -447,15 +494,15 @@ TEST(PixelCanvasPicture, LoadLaysThePictureOutAfreshAndAFailureChangesNothing) {
 
     ASSERT_TRUE(canvas.loadPicture(fixture("good_24bit.bmp")).ok);
     EXPECT_TRUE(canvas.hasPicture());
-    const QRgb bg = qRgb(1, 2, 3);
-    EXPECT_TRUE(hasPixels(imageView(canvas.image()), {{R, G, B, K, W, bg, bg, bg},
-                                                      {W, K, B, G, R, bg, bg, bg},
-                                                      {Y, C, M, K, W, bg, bg, bg},
-                                                      {bg, bg, bg, bg, bg, bg, bg, bg}}));
+    const std::uint32_t bg = rgb(1, 2, 3);
+    EXPECT_TRUE(hasPixels(canvas.image(), {{R, G, B, K, W, bg, bg, bg},
+                                           {W, K, B, G, R, bg, bg, bg},
+                                           {Y, C, M, K, W, bg, bg, bg},
+                                           {bg, bg, bg, bg, bg, bg, bg, bg}}));
 
     PixelCanvas small(3, 2, Rgb{1, 2, 3});  // a larger picture is cut at the edges
     ASSERT_TRUE(small.loadPicture(fixture("good_24bit.bmp")).ok);
-    EXPECT_TRUE(hasPixels(imageView(small.image()), {{R, G, B}, {W, K, B}}));
+    EXPECT_TRUE(hasPixels(small.image(), {{R, G, B}, {W, K, B}}));
 }
 
 }  // namespace

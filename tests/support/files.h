@@ -1,9 +1,6 @@
 #pragma once
-// Files as tests see them after a save: the bytes, every entry of a folder,
-// and a write that fails half-way.
-
-#include <signal.h>
-#include <sys/resource.h>
+// Files as Qt tests see them after a save: the bytes, every entry of a
+// folder; and, from temp_folder.h, a write that fails half-way.
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +8,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include "tests/support/temp_folder.h"
 
 namespace pintaluz::testing {
 
@@ -28,28 +27,5 @@ inline QStringList listing(const QString& dir) {
     out.sort();
     return out;
 }
-
-// Holds the process to `bytes` per file while alive: a write past it fails
-// as it would on a full disk, half-way through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
 
 }  // namespace pintaluz::testing
