@@ -134,8 +134,6 @@ TEST(Hints, ASavedPictureIsConfirmed) {
         SCOPED_TRACE(c.line);
         Desk d;
         const auto hint = d.type(c.line);
-        if (!d.host.messages().empty() && d.host.messages()[0] == texts::kNoPictureCodec)
-            GTEST_SKIP() << "this build saves no pictures";
         ASSERT_TRUE(d.host.messages().empty()) << d.host.messages()[0];
         ASSERT_TRUE(hint.has_value());
         EXPECT_EQ(*hint, c.hint);
