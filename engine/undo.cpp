@@ -49,6 +49,24 @@ PixelImage unpack(const PackedPixels& p, int width, int height) {
     return image;
 }
 
+// What a clear would leave: the background colour with the picture over it.
+// The canvas is kept as its difference from that, so that a drawing over a
+// photograph packs as well as one over a plain background. Applied twice,
+// it gives the pixels back.
+void xorWithBase(PixelImage& image, Rgb background, const PixelImage* picture) {
+    const std::uint32_t bg = background.word();
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint32_t* row = image.row(y);
+        int x = 0;
+        if (picture && y < picture->height()) {
+            const std::uint32_t* p = picture->row(y);
+            const int w = std::min(picture->width(), image.width());
+            for (; x < w; ++x) row[x] ^= p[x];
+        }
+        for (; x < image.width(); ++x) row[x] ^= bg;
+    }
+}
+
 bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 bool sameLine(const LineShape& a, const LineShape& b) {
@@ -98,7 +116,8 @@ UndoHistory::~UndoHistory() = default;
 
 std::unique_ptr<UndoHistory::Step> UndoHistory::capture(const Engine& e) const {
     CanvasSnapshot c = e.host.canvas().snapshot();
-    const PixelImage& image = c.image;
+    PixelImage& image = c.image;
+    xorWithBase(image, c.background, c.picture.get());
     auto s = std::make_unique<Step>();
     const TurtleState& t = e.state;
     s->posX = t.posX;
@@ -131,6 +150,7 @@ void UndoHistory::apply(Engine& e, const Step& s) const {
     e.turtle = s.turtle;
     CanvasSnapshot c;
     c.image = unpack(s.pixels, s.width, s.height);
+    xorWithBase(c.image, s.background, s.picture.get());
     c.background = s.background;
     c.penWidth = s.penWidth;
     c.mode = s.mode;
@@ -178,18 +198,26 @@ void UndoHistory::trim() {
     }
 }
 
-void UndoHistory::settle(const Engine& e) {
+// The line that ran since pending_ was taken is over, and `now` is the state
+// it left: a step if it changed something.
+void UndoHistory::settle(const Step& now) {
     if (!pending_) return;
     std::unique_ptr<Step> before = std::move(pending_);
     account(*before, -1);
-    if (*capture(e) == *before) return;  // the line changed nothing
+    if (now == *before) return;  // the line changed nothing
     while (!redo_.empty()) take(redo_);
     push(undo_, std::move(before));
 }
 
+void UndoHistory::settle(const Engine& e) {
+    if (pending_) settle(*capture(e));
+}
+
 void UndoHistory::beforeLine(const Engine& e) {
-    settle(e);
-    pending_ = capture(e);
+    // The state the last line left is the state before this one: one capture serves both.
+    std::unique_ptr<Step> now = capture(e);
+    settle(*now);
+    pending_ = std::move(now);
     account(*pending_, +1);
     trim();
 }

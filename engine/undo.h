@@ -17,9 +17,10 @@
 // leaves no step. Running a line that changes something after an undo drops
 // what could be redone.
 //
-// Memory is bounded: the pixels are kept run-length packed, a picture is
-// kept once however many steps share it, and when the total passes the
-// limit the oldest steps go first.
+// Memory is bounded: the pixels are kept run-length packed as their
+// difference from the bare background and picture, a picture is kept once
+// however many steps share it, and when the total passes the limit the
+// oldest steps go first.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,7 @@ public:
 private:
     std::unique_ptr<Step> capture(const Engine& e) const;
     void settle(const Engine& e);
+    void settle(const Step& now);
     void push(std::deque<std::unique_ptr<Step>>& stack, std::unique_ptr<Step> s);
     void account(const Step& s, int sign);
     void trim();

@@ -1,0 +1,121 @@
+// What undo costs: the time of the snapshot taken before each line, of an
+// undo and a redo, and the memory one step keeps, over drawings from a bare
+// canvas to a photograph laid under it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/commands.h"
+#include "engine/undo.h"
+#include "interpreter/dispatcher.h"
+#include "platform/headless/headless_host.h"
+
+namespace pintaluz {
+namespace {
+
+enum Scene : int { kBare, kFlower, kTree, kPhoto };
+
+const char* sceneName(int s) {
+    switch (s) {
+    case kBare: return "tela vazia";
+    case kFlower: return "flor";
+    case kTree: return "ARVORE 12";
+    default: return "foto de fundo";
+    }
+}
+
+struct Desk {
+    explicit Desk(int scene) {
+        startUp(e);
+        auto type = [&](const char* line) {
+            runLine(e, line);
+            finishFigure(e);
+        };
+        switch (scene) {
+        case kFlower:
+            for (int c : {4, 12, 13, 5, 9, 1}) {
+                type(("COR " + std::to_string(c)).c_str());
+                type("CIRCULOE 40");
+                type("E 60");
+            }
+            break;
+        case kTree:
+            type("ARVORE 12");
+            break;
+        case kPhoto: {
+            // Noise: no two neighbours alike, the worst case for the runs.
+            PixelImage photo(614, 408);
+            std::uint32_t x = 12345;
+            for (int y = 0; y < photo.height(); ++y)
+                for (int i = 0; i < photo.width(); ++i) {
+                    x = x * 1664525u + 1013904223u;
+                    photo.setPixel(i, y, 0xff000000u | (x >> 8));
+                }
+            host.pixelCanvas().setPicture(std::move(photo));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    HeadlessHost host{614, 408, "/tmp"};
+    Engine e{host};
+};
+
+// One line's worth: the snapshot before it, then a turn (a step of its own).
+void BM_AntesDaLinha(benchmark::State& st) {
+    Desk d(int(st.range(0)));
+    UndoHistory history;
+    for (auto _ : st) {
+        history.beforeLine(d.e);
+        Direita(d.e, 1);
+    }
+    history.afterLine(d.e);
+    st.SetLabel(sceneName(int(st.range(0))));
+    st.counters["passos_guardados"] = double(history.undoSteps());
+    st.counters["MB"] = double(history.bytes()) / (1 << 20);
+}
+
+void BM_DesfazerRefazer(benchmark::State& st) {
+    Desk d(int(st.range(0)));
+    UndoHistory history;
+    for (int i = 0; i < 10; ++i) {
+        history.beforeLine(d.e);
+        Direita(d.e, 1);
+    }
+    history.afterLine(d.e);
+    for (auto _ : st) {
+        history.undo(d.e);
+        history.redo(d.e);
+    }
+    st.SetLabel(sceneName(int(st.range(0))));
+}
+
+// The memory of one step, and how many fit in the limit.
+void BM_MemoriaPorPasso(benchmark::State& st) {
+    Desk d(int(st.range(0)));
+    std::size_t perStep = 0;
+    for (auto _ : st) {
+        UndoHistory history;
+        for (int i = 0; i < 20; ++i) {
+            history.beforeLine(d.e);
+            Direita(d.e, 1);
+        }
+        history.afterLine(d.e);
+        perStep = history.bytes() / history.undoSteps();
+        benchmark::DoNotOptimize(perStep);
+    }
+    st.SetLabel(sceneName(int(st.range(0))));
+    st.counters["KB_por_passo"] = double(perStep) / 1024;
+    st.counters["passos_em_64MB"] = double(UndoHistory::kDefaultLimitBytes / perStep);
+}
+
+BENCHMARK(BM_AntesDaLinha)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DesfazerRefazer)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoriaPorPasso)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pintaluz
+
+BENCHMARK_MAIN();
