@@ -83,11 +83,6 @@ struct WindowMetrics {
     float twipsPerPixelY = 15;
 };
 
-// `folder` + one separator + `relative`, in the system's own form: on systems
-// whose separator is "/", a "\" stands for it. No separator is doubled after
-// a root folder ("/" or "C:\").
-std::string systemPath(std::string_view folder, std::string_view relative);
-
 // The services of the host, handed to the engine once.
 class Host {
 public:
@@ -100,7 +95,8 @@ public:
     // The system's path of a file in the application folder. `relative` is
     // UTF-8 with folders separated by "\" or "/" (either works on every
     // system), e.g. "FOTOS\CASA.bmp".
-    virtual std::string pathInFolder(std::string_view relative) const { return systemPath(appFolder(), relative); }
+    // By default through the system's own rules (platform/os).
+    virtual std::string pathInFolder(std::string_view relative) const;
     // The screen should show the state now; a windowed host may defer this to its next frame.
     virtual void repaintNow() = 0;
 };

@@ -57,6 +57,12 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes);
 // writers that are gone.
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// `relative`, folders separated by "\" or "/", as a path inside `folder`:
+// one separator between them (none added after a root folder, "/" or
+// "C:\"; no folder gives `relative` alone, never a path from the root), and
+// every separator in the system's own form.
+std::string pathInFolder(std::string_view folder, std::string_view relative);
+
 namespace detail {
 // Open for the tests, which stand in for a kill in the middle of a write.
 // Our temporary files are named kTemporaryPrefix + process id + "-" +

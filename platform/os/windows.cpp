@@ -311,4 +311,11 @@ int detail::removeStaleTemporaries(const std::string& folder) {
     return w.empty() ? 0 : removeStale(w);
 }
 
+std::string pathInFolder(std::string_view folder, std::string_view relative) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+    for (char c : relative) path += c == '/' ? '\\' : c;
+    return path;
+}
+
 }  // namespace pintaluz::os

@@ -267,5 +267,22 @@ TEST(OsTemporaries, OnlyThoseOfWritersThatAreGoneAreRemoved) {
     for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 
+TEST(OsPaths, ANameInsideTheFolder) {
+    const struct {
+        const char* folder;
+        const char* relative;
+        const char* path;
+    } cases[] = {
+        {"/home/ana/pintaluz", "CASA.bmp", "/home/ana/pintaluz/CASA.bmp"},
+        {"/home/ana/pintaluz", "FOTOS\\CASA.bmp", "/home/ana/pintaluz/FOTOS/CASA.bmp"},
+        {"/home/ana/pintaluz", "FOTOS/CASA.bmp", "/home/ana/pintaluz/FOTOS/CASA.bmp"},
+        {"/home/ana/pintaluz", "\\CASA.bmp", "/home/ana/pintaluz//CASA.bmp"},  // still inside
+        {"/", "CASA.bmp", "/CASA.bmp"},
+        {"", "CASA.bmp", "CASA.bmp"},
+        {"/home/ana/a\\b", "CASA.bmp", "/home/ana/a\\b/CASA.bmp"},  // the folder is the system's already
+    };
+    for (const auto& c : cases) EXPECT_EQ(pathInFolder(c.folder, c.relative), c.path) << c.folder << " + " << c.relative;
+}
+
 }  // namespace
 }  // namespace pintaluz::os
