@@ -5,7 +5,7 @@
 
 namespace pintaluz {
 
-Figure Figure::arco(bool left, float r, float g) {
+Figure Figure::arc(bool left, float r, float g) {
     Figure f;
     const float q = f32(double(g) / 5.0);
     if (!(q >= 1)) return f;  // also a quotient that does not fit
@@ -15,7 +15,7 @@ Figure Figure::arco(bool left, float r, float g) {
     return f;
 }
 
-Figure Figure::circulo(bool left, float r) {
+Figure Figure::circle(bool left, float r) {
     Figure f;
     f.kind_ = left ? Kind::CirculoE : Kind::CirculoD;
     f.limit_ = 36;
@@ -23,7 +23,7 @@ Figure Figure::circulo(bool left, float r) {
     return f;
 }
 
-Figure Figure::quadrado(bool left, float n) {
+Figure Figure::square(bool left, float n) {
     Figure f;
     f.kind_ = left ? Kind::QuadradoE : Kind::QuadradoD;
     f.limit_ = 4;
@@ -31,21 +31,21 @@ Figure Figure::quadrado(bool left, float n) {
     return f;
 }
 
-Figure Figure::triangulo(bool left, float n) {
+Figure Figure::triangle(bool left, float n) {
     Figure f;
     f.kind_ = left ? Kind::TrianguloE : Kind::TrianguloD;
     f.value_ = n;
     return f;
 }
 
-Figure Figure::retangulo(bool left, float n) {
+Figure Figure::rectangle(bool left, float n) {
     Figure f;
     f.kind_ = left ? Kind::RetanguloE : Kind::RetanguloD;
     f.value_ = n;
     return f;
 }
 
-Figure Figure::espiral(std::int32_t segments, float g) {
+Figure Figure::spiral(std::int32_t segments, float g) {
     Figure f;
     f.kind_ = segments == 200 ? Kind::Espiral : Kind::Espira;
     f.limit_ = segments;
@@ -53,7 +53,7 @@ Figure Figure::espiral(std::int32_t segments, float g) {
     return f;
 }
 
-Figure Figure::arvore(std::int16_t depth) {
+Figure Figure::tree(std::int16_t depth) {
     Figure f;
     if (depth <= 0) return f;  // a negative depth never reaches the base case: treat it as 0
     f.kind_ = Kind::Arvore;
@@ -229,19 +229,19 @@ std::uint64_t Figure::runTree(Engine& e, std::uint64_t budget) {
     return n;
 }
 
-void ArcoE(Engine& e, float r, float g) { e.figure = Figure::arco(true, r, g); }
-void ArcoD(Engine& e, float r, float g) { e.figure = Figure::arco(false, r, g); }
-void CirculoE(Engine& e, float r) { e.figure = Figure::circulo(true, r); }
-void CirculoD(Engine& e, float r) { e.figure = Figure::circulo(false, r); }
-void QuadradoD(Engine& e, float n) { e.figure = Figure::quadrado(false, n); }
-void QuadradoE(Engine& e, float n) { e.figure = Figure::quadrado(true, n); }
-void TrianguloD(Engine& e, float n) { e.figure = Figure::triangulo(false, n); }
-void TrianguloE(Engine& e, float n) { e.figure = Figure::triangulo(true, n); }
-void RetanguloD(Engine& e, float n) { e.figure = Figure::retangulo(false, n); }
-void RetanguloE(Engine& e, float n) { e.figure = Figure::retangulo(true, n); }
-void Espiral(Engine& e, float g) { e.figure = Figure::espiral(200, g); }
-void Espira(Engine& e, float g) { e.figure = Figure::espiral(100, g); }
-void Arvore(Engine& e, std::int16_t n) { e.figure = Figure::arvore(n); }
+void ArcoE(Engine& e, float r, float g) { e.figure = Figure::arc(true, r, g); }
+void ArcoD(Engine& e, float r, float g) { e.figure = Figure::arc(false, r, g); }
+void CirculoE(Engine& e, float r) { e.figure = Figure::circle(true, r); }
+void CirculoD(Engine& e, float r) { e.figure = Figure::circle(false, r); }
+void QuadradoD(Engine& e, float n) { e.figure = Figure::square(false, n); }
+void QuadradoE(Engine& e, float n) { e.figure = Figure::square(true, n); }
+void TrianguloD(Engine& e, float n) { e.figure = Figure::triangle(false, n); }
+void TrianguloE(Engine& e, float n) { e.figure = Figure::triangle(true, n); }
+void RetanguloD(Engine& e, float n) { e.figure = Figure::rectangle(false, n); }
+void RetanguloE(Engine& e, float n) { e.figure = Figure::rectangle(true, n); }
+void Espiral(Engine& e, float g) { e.figure = Figure::spiral(200, g); }
+void Espira(Engine& e, float g) { e.figure = Figure::spiral(100, g); }
+void Arvore(Engine& e, std::int16_t n) { e.figure = Figure::tree(n); }
 
 void finishFigure(Engine& e) {
     while (e.figure.running()) e.figure.run(e, ~std::uint64_t(0));

@@ -17,13 +17,13 @@ public:
                                      TrianguloD, TrianguloE, RetanguloD, RetanguloE, Espiral, Espira, Arvore };
 
     Figure() = default;
-    static Figure arco(bool left, float r, float g);
-    static Figure circulo(bool left, float r);
-    static Figure quadrado(bool left, float n);
-    static Figure triangulo(bool left, float n);
-    static Figure retangulo(bool left, float n);
-    static Figure espiral(std::int32_t segments, float g);
-    static Figure arvore(std::int16_t depth);
+    static Figure arc(bool left, float r, float g);
+    static Figure circle(bool left, float r);
+    static Figure square(bool left, float n);
+    static Figure triangle(bool left, float n);
+    static Figure rectangle(bool left, float n);
+    static Figure spiral(std::int32_t segments, float g);
+    static Figure tree(std::int16_t depth);
 
     bool running() const { return kind_ != Kind::None; }
     Kind kind() const { return kind_; }

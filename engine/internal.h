@@ -46,18 +46,18 @@ struct SinCosEntry {
     double c, s;
 };
 inline thread_local SinCosEntry sinCosCache[64];
-SinCos direcaoSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key);
-inline SinCos direcaoSinCos(float g) {
+SinCos headingSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key);
+inline SinCos headingSinCos(float g) {
     const auto bits = std::bit_cast<std::uint32_t>(g);
     const std::uint64_t key = bits | (std::uint64_t(1) << 32);
     SinCosEntry& en = sinCosCache[(bits * 2654435769u) >> 26];
     if (en.key != key) [[unlikely]]
-        return direcaoSinCosMiss(g, en, key);
+        return headingSinCosMiss(g, en, key);
     return SinCos{en.c, en.s};
 }
 
 // Moves the arrow, in place, as Pular does; false, with the arrow untouched,
 // when a coordinate would leave the single range.
-bool moverSeta(Engine& e, float x, float y);
+bool moveArrow(Engine& e, float x, float y);
 
 }  // namespace pintaluz::detail

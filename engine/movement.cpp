@@ -15,14 +15,14 @@ using detail::toSingle;
 
 void Frente(Engine& e, float n) {
     TurtleState& s = e.state;
-    const detail::SinCos r = detail::direcaoSinCos(s.heading);
+    const detail::SinCos r = detail::headingSinCos(s.heading);
     const float nx = toSingle(double(s.posX) + double(n) * r.c);
     const float ny = detail::subMulSingle(s.posY, n, r.s);
     if (!std::isfinite(n) || !std::isfinite(nx) || !std::isfinite(ny)) return;
     const float x1 = toSingle(double(s.originX) + s.posX), y1 = toSingle(double(s.originY) - s.posY);
     const float x2 = toSingle(double(s.originX) + nx), y2 = toSingle(double(s.originY) - ny);
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
-        !detail::moverSeta(e, nx, ny))
+        !detail::moveArrow(e, nx, ny))
         return;
     e.host.canvas().drawLine(x1, y1, x2, y2, s.penColor);
     s.posX = nx;

@@ -35,7 +35,7 @@ bool finite(const Sprite& s) {
     return true;
 }
 
-SinCos direcaoSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key) {
+SinCos headingSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key) {
     double c, s;
     crSinCos(DirecaoParaRadianos(g), s, c);
     entry = SinCosEntry{key, c, s};
@@ -117,7 +117,7 @@ bool changeIfFinite(Sprite& t, Change change) {
 
 }  // namespace
 
-bool detail::moverSeta(Engine& e, float x, float y) {
+bool detail::moveArrow(Engine& e, float x, float y) {
     Sprite& t = e.turtle;
     const double ox = double(e.state.originX) + double(x);
     const double oy = double(e.state.originY) - double(y);
@@ -130,7 +130,7 @@ bool detail::moverSeta(Engine& e, float x, float y) {
 }
 
 void Pular(Engine& e, float x, float y) {
-    if (!detail::moverSeta(e, x, y)) return;
+    if (!detail::moveArrow(e, x, y)) return;
     e.state.posX = x;
     e.state.posY = y;
     e.host.repaintNow();
@@ -140,7 +140,7 @@ void GirarFace(Engine& e, float g) {
     const float a = f32(double(g) - double(e.state.heading) + 90.0);
     if (!std::isfinite(g) || !std::isfinite(a)) return;
     // theta = DirecaoParaRadianos(a); the turn is g - heading.
-    const detail::SinCos cs = detail::direcaoSinCos(a);
+    const detail::SinCos cs = detail::headingSinCos(a);
     const double c = cs.c, s = cs.s;
     Sprite& t = e.turtle;
     if (small(t)) turnLines(t, c, s, Plain{});
