@@ -2,11 +2,13 @@
 // Each iteration runs one whole figure from home; "moves" is a rate.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "bench/reference.h"
 #include "engine/commands.h"
+#include "engine/trig.h"
 #include "interpreter/dispatcher.h"
 #include "platform/headless/headless_host.h"
 
@@ -71,6 +73,43 @@ void BM_Referencia(benchmark::State& st) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// One turn from home, as typed, an ordinary one and huge ones: the whole-turn
+// loops' result without running them turn by turn.
+void BM_GiroEnorme(benchmark::State& st) {
+    static const char* const lines[] = {"D 10", "D 8E9", "D 8.5E9", "D 1E30", "E 9999999999", "GF 1E30"};
+    HeadlessHost host(614, 408, "/tmp");
+    Engine e(host);
+    Arrancar(e);
+    const std::string line = lines[st.range(0)];
+    for (auto _ : st) {
+        Inicio(e);
+        ExecutarLinha(e, line);
+        benchmark::DoNotOptimize(e.state.heading);
+    }
+    st.SetLabel(line);
+}
+
+// Sine and cosine of one angle, ours and the platform's: what a heading not
+// yet remembered costs.
+void BM_SenoCosseno(benchmark::State& st) {
+    const bool ours = st.range(0) == 0;
+    double x = 0.1, acc = 0;
+    for (auto _ : st) {
+        double s, c;
+        if (ours) {
+            crSinCos(x, s, c);
+        } else {
+            s = std::sin(x);
+            c = std::cos(x);
+        }
+        acc += s + c;
+        x += 0.001;
+        if (x > 6) x = -6;
+    }
+    benchmark::DoNotOptimize(acc);
+    st.SetLabel(ours ? "crSinCos" : "std::sin e std::cos");
+}
+
 void motorArgs(benchmark::internal::Benchmark* b) {
     for (int f : {kArvore16, kEspiral1, kCirculo100})
         for (int mode : {0, 1})
@@ -80,6 +119,8 @@ void motorArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Referencia)->Arg(kArvore16)->Arg(kEspiral1)->Arg(kCirculo100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motor)->Apply(motorArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GiroEnorme)->DenseRange(0, 5)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SenoCosseno)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace pintaluz

@@ -56,6 +56,17 @@ inline SinCos headingSinCos(float g) {
     return SinCos{en.c, en.s};
 }
 
+// What the whole-turn loops of a left or right turn leave: the adjusted
+// heading and the heading to face, or, when adding or subtracting 360 stops
+// changing the heading before they are done (they would never end),
+// finished false and the heading untouched.
+struct WholeTurns {
+    float heading;
+    float target;
+    bool finished;
+};
+WholeTurns wholeTurns(float heading, float turn, bool left);
+
 // Moves the arrow, in place, as Pular does; false, with the arrow untouched,
 // when a coordinate would leave the single range.
 bool moveArrow(Engine& e, float x, float y);

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/arithmetic.h"
 #include "engine/commands.h"
@@ -34,9 +36,110 @@ void Voltar(Engine& e, float n) { Frente(e, -n); }
 
 namespace {
 
-// The whole-turn loops, run as written while they can finish. Where adding
-// or subtracting 360 no longer changes the single heading they never would:
-// there, and only there, the heading is reduced arithmetically instead.
+// One turn of a whole-turn loop: the heading moved by 360 and rounded.
+inline float wholeTurn(float h, double step) { return toSingle(double(h) + step); }
+
+// h + j*s for j = 0..last is the loop's own sequence; moves h to where
+// `more` first fails in it (more is monotonic in h, the loops move h one
+// way), or to its end. The bisection starts from `estimate`, the heading
+// where the loop's test should turn.
+template <class More>
+void skipTo(float& h, double s, std::int64_t last, double estimate, More more) {
+    auto at = [&](std::int64_t j) { return float(double(h) + double(j) * s); };  // exact
+    if (more(at(last))) {
+        h = at(last);
+        return;
+    }
+    // more(at(lo)) holds, more(at(hi)) fails.
+    std::int64_t lo = 0, hi = last;
+    const double guess = (estimate - double(h)) / s;
+    if (guess > 2 && guess < double(last - 2)) {
+        const auto g = std::int64_t(guess);
+        if (more(at(g - 2))) lo = g - 2;
+        if (!more(at(g + 2))) hi = g + 2;
+    }
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (more(at(mid)) ? lo : hi) = mid;
+    }
+    h = at(hi);
+}
+
+// Skips along the loop where its steps are known in advance. Where h is a
+// multiple of q <= 8, a divisor of 360, every h + 360j below 2^24 q in size
+// is a single: the steps are exact, across binades and through zero.
+// Elsewhere, within one binade (one spacing of singles), from a point where
+// two steps came out equal every step is the same: h + 360 falls on the
+// same place between two singles each time, and a tie goes the same way
+// once the parity has settled.
+template <class More>
+void skipAhead(float& h, double step, double estimate, More more) {
+    if (!more(h)) return;
+    const std::uint32_t b = std::bit_cast<std::uint32_t>(h) & 0x7fffffffu;
+    const int ex = int(b >> 23);
+    if (ex == 0 || ex == 255) return;  // zero, subnormal: a few plain steps
+    const double a = std::fabs(double(h));
+    const int lowBit = std::countr_zero((b & 0x7fffffu) | 0x800000u) + ex - 150;  // q = 2^lowBit
+    const double limit = std::ldexp(1.0, (lowBit < 3 ? lowBit : 3) + 24);
+    const bool away = (h > 0) == (step > 0);
+    if (a + 720 < limit) {
+        const auto last = std::int64_t(((away ? limit - a : limit + a) - 720) / 360);
+        if (last >= 1) skipTo(h, step, last, estimate, more);
+        return;
+    }
+    if (!(a >= 1024)) return;  // narrower binades hold only a few steps
+    const float h1 = wholeTurn(h, step), h2 = wholeTurn(h1, step);
+    const double s = double(h1) - double(h);
+    if (s == 0 || double(h2) - double(h1) != s) return;
+    const double low = double(std::bit_cast<float>(b & 0x7f800000u)), high = 2 * low;  // a in [low, high)
+    const double room = away ? high - a : a - low;
+    // Every h + j*s with j <= last, and the step after it, stays in the binade.
+    const auto last = std::int64_t(room / std::fabs(s)) - 2;
+    if (last >= 1) skipTo(h, s, last, estimate, more);
+}
+
+// while (more(h)) h := h + step rounded to single, skipping along each
+// binade; false when a step no longer changes h (the loop would never end).
+template <class More>
+bool runWholeTurns(float& h, double step, double estimate, More more) {
+    while (more(h)) {
+        const float next = wholeTurn(h, step);
+        if (next == h) return false;
+        h = next;
+        skipAhead(h, step, estimate, more);
+    }
+    return true;
+}
+
+}  // namespace
+
+detail::WholeTurns detail::wholeTurns(float heading, float turn, bool left) {
+    auto target = [&](float h) { return left ? toSingle(double(h) - turn) : toSingle(double(h) + turn); };
+    auto above = [&](float x) { return target(x) > 360; };
+    auto below = [&](float x) { return target(x) < 0; };
+    // A heading inside +-2^33 moves by whole turns until it reaches -2^33
+    // (going down) or 2^33 (going up), where 360 is less than half a spacing
+    // and a step leaves it as it is. Where the test still holds there, the
+    // loop could never end: no need to walk there.
+    constexpr float kStuck = 0x1p33f;
+    const bool inside = std::fabs(heading) < kStuck;
+    const detail::WholeTurns finishedNot{heading, target(heading), false};
+    if (inside && above(-kStuck)) return finishedNot;
+    // Where each loop's test turns: heading -+ turn at 360, and at 0.
+    const double sign = left ? 1.0 : -1.0;
+    float h = heading;
+    if (!runWholeTurns(h, -360.0, 360.0 + sign * turn, above)) return finishedNot;
+    if (std::fabs(h) < kStuck && below(kStuck)) return finishedNot;
+    if (!runWholeTurns(h, 360.0, sign * turn, below)) return finishedNot;
+    return {h, target(h), true};
+}
+
+namespace {
+
+// The whole-turn loops, with the result they reach, in a time that does not
+// grow with the turn. Where adding or subtracting 360 no longer changes the
+// single heading they would never end: there, and only there, the heading
+// is reduced arithmetically instead.
 void turnBy(Engine& e, float turn, bool left) {
     if (!std::isfinite(turn)) return;
     float& h = e.state.heading;
@@ -46,25 +149,13 @@ void turnBy(Engine& e, float turn, bool left) {
         GirarFace(e, direct);
         return;
     }
-    const float start = h;
-    auto target = [&] { return left ? f32(double(h) - turn) : f32(double(h) + turn); };
-    bool stuck = false;
-    while (target() > 360) {
-        const float next = f32(double(h) - 360.0);
-        if (next == h) { stuck = true; break; }
-        h = next;
-    }
-    while (!stuck && target() < 0) {
-        const float next = f32(double(h) + 360.0);
-        if (next == h) { stuck = true; break; }
-        h = next;
-    }
-    if (!stuck) {
-        GirarFace(e, target());
+    const detail::WholeTurns w = detail::wholeTurns(h, turn, left);
+    if (w.finished) {
+        h = w.heading;
+        GirarFace(e, w.target);
         return;
     }
-    h = start;
-    double reduced = std::fmod(double(start) + (left ? -double(turn) : double(turn)), 360.0);
+    double reduced = std::fmod(double(h) + (left ? -double(turn) : double(turn)), 360.0);
     if (reduced < 0) reduced += 360.0;
     // A remainder just below 360 may round to 360 itself, a heading the
     // loops can leave too.
