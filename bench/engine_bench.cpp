@@ -79,11 +79,11 @@ void BM_GiroEnorme(benchmark::State& st) {
     static const char* const lines[] = {"D 10", "D 8E9", "D 8.5E9", "D 1E30", "E 9999999999", "GF 1E30"};
     HeadlessHost host(614, 408, "/tmp");
     Engine e(host);
-    Arrancar(e);
+    startUp(e);
     const std::string line = lines[st.range(0)];
     for (auto _ : st) {
         Inicio(e);
-        ExecutarLinha(e, line);
+        runLine(e, line);
         benchmark::DoNotOptimize(e.state.heading);
     }
     st.SetLabel(line);

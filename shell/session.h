@@ -3,9 +3,9 @@
 // and figures run in short slices on the event thread so the window keeps
 // painting and answering, presenting at most one frame per display refresh.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +13,8 @@
 #include "interpreter/dispatcher.h"
 
 namespace pintaluz {
+
+class BenchMeter;
 
 class Session : public QObject {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     void stopFigure();
 
     // How long one slice of a figure may run, in milliseconds.
-    void setSliceMs(int ms) { sliceNs_ = qint64(ms) * 1000000; }
+    void setSliceMs(int ms) { sliceNs_ = std::int64_t(ms) * 1000000; }
     // Asks for a frame; it is presented at the next refresh, not before.
     void requestFrame() {
         if (!framePending_) scheduleFrame();
@@ -54,15 +56,14 @@ private:
     CommandBox& box_;
     QTimer sliceTimer_;
     QTimer frameTimer_;
-    QElapsedTimer sinceFrame_;
-    qint64 sliceNs_ = 7000000;
-    std::uint64_t chunk_ = 64;  // primitives between two looks at the clock
+    std::chrono::steady_clock::time_point lastFrame_;
+    std::int64_t sliceNs_ = 7000000;
+    std::uint64_t chunk_ = 1;  // primitives between two looks at the clock
     bool framePending_ = false;
     std::string typedMeanwhile_;  // Windows-1252, typed while a figure ran
 
     // PINTALUZ_MEDIR=1: timestamps on standard error for the benchmarks.
-    class Meter;
-    Meter* meter_ = nullptr;
+    BenchMeter* meter_ = nullptr;
 };
 
 }  // namespace pintaluz

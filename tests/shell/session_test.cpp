@@ -65,8 +65,9 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     return ::testing::AssertionSuccess();
 }
 
-// Esc while a figure runs, with cheap primitives (the tree) and with costly
-// ones (each turn of «ESPIRA 2E9» loops over millions of whole turns).
+// Esc while a figure runs. (A huge turn, as in «ESPIRA 2E9», once looped over
+// millions of whole turns; it now costs what any turn does, and a spiral of
+// them ends within a slice: tests/e2e stops one in the real window.)
 TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
     struct Case {
         QString typed;
@@ -75,7 +76,6 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
     };
     const Case cases[] = {
         {QStringLiteral("arvore 20"), "ARVORE 20", 20000, 4u * ((1u << 20) - 1)},
-        {QStringLiteral("espira 2e9"), "ESPIRA 2E9", 2, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
