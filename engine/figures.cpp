@@ -133,25 +133,8 @@ bool Figure::step(Engine& e) {
         }
         return true;
     case Kind::Arvore:
-        // Each level: E45 F10 [tree] V10 D90 F10 [tree] V10 E45.
-        while (!frames_.empty()) {
-            const auto level = std::int16_t(depth_ - std::int16_t(frames_.size() - 1));
-            switch (frames_.back()++) {
-            case 0: Esquerda(e, 45); return true;
-            case 1: Frente(e, 10); return true;
-            case 2:
-            case 6:
-                if (level - 1 > 0) frames_.push_back(0);
-                continue;
-            case 3: Voltar(e, 10); return true;
-            case 4: Direita(e, 90); return true;
-            case 5: Frente(e, 10); return true;
-            case 7: Voltar(e, 10); return true;
-            case 8: Esquerda(e, 45); return true;
-            default: frames_.pop_back(); continue;
-            }
-        }
-        break;
+        // The tree's own loop, one primitive long.
+        return runTree(e, 1) == 1;
     }
     stop();
     return false;
