@@ -343,6 +343,34 @@ TEST(AbrirFailures, GiveTheMessageAndChangeNothing) {
     }
 }
 
+// The batch renderer, as a teacher runs it: VOLTAR by its long name and every
+// way of writing a picture name.
+TEST(PintaluzLote, VoltarAndPictureNamesInsideTheFolder) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString school = tmp.filePath("ESCOLA");
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("ESCOLA/FOTOS"));
+    QProcess lote;
+    lote.setWorkingDirectory(tmp.path());
+    lote.start(QStringLiteral(PINTALUZ_LOTE), {"--pasta", school, "--estado"});
+    ASSERT_TRUE(lote.waitForStarted());
+    lote.write("VOLTAR 50\nV 10\nsalvar casa\nSALVAR\\DOIS\nSALVAR \\TRES\nSALVAR/QUATRO\nSALVAR FOTOS\\CINCO\n"
+               "SALVAR\nABRIR\nLIMPAR\nABRIR CASA\n");
+    lote.closeWriteChannel();
+    ASSERT_TRUE(lote.waitForFinished(60000));
+    EXPECT_EQ(lote.exitCode(), 0);
+    const QStringList states = QString::fromUtf8(lote.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(states.size(), 12);
+    EXPECT_TRUE(states[1].contains("\"posY\":-50,")) << states[1].toStdString();
+    EXPECT_TRUE(states[2].contains("\"posY\":-60,")) << states[2].toStdString();
+    EXPECT_TRUE(states[11].contains("\"picture\":true")) << "ABRIR CASA found what SALVAR CASA wrote";
+    EXPECT_EQ(QString::fromUtf8(lote.readAllStandardError()).toStdString(),
+              "Falta o nome do desenho. Experimente: SALVAR CASA\n"
+              "Falta o nome do desenho. Experimente: ABRIR CASA\n");
+    EXPECT_EQ(listing(tmp.path()), (QStringList{"ESCOLA", "ESCOLA/CASA.bmp", "ESCOLA/DOIS.bmp", "ESCOLA/FOTOS",
+                                                "ESCOLA/FOTOS/CINCO.bmp", "ESCOLA/QUATRO.bmp", "ESCOLA/TRES.bmp"}));
+}
+
 // As root every folder is writable and every file readable: the child runs as
 // nobody, or it would test nothing.
 TEST(SalvarAbrirAsAnotherUser, FolderAndFilePermissionsAreHonoured) {
