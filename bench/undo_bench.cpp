@@ -92,9 +92,12 @@ void BM_DesfazerRefazer(benchmark::State& st) {
     st.SetLabel(sceneName(int(st.range(0))));
 }
 
-// The memory of one step, and how many fit in the limit.
+// The memory of one step (the picture, kept once for all, apart), and how
+// many fit in the limit.
 void BM_MemoriaPorPasso(benchmark::State& st) {
     Desk d(int(st.range(0)));
+    const auto picture = d.host.canvas().snapshot().picture;
+    const std::size_t pictureBytes = picture ? picture->byteCount() : 0;
     std::size_t perStep = 0;
     for (auto _ : st) {
         UndoHistory history;
@@ -103,12 +106,13 @@ void BM_MemoriaPorPasso(benchmark::State& st) {
             Direita(d.e, 1);
         }
         history.afterLine(d.e);
-        perStep = history.bytes() / history.undoSteps();
+        perStep = (history.bytes() - pictureBytes) / history.undoSteps();
         benchmark::DoNotOptimize(perStep);
     }
     st.SetLabel(sceneName(int(st.range(0))));
     st.counters["KB_por_passo"] = double(perStep) / 1024;
-    st.counters["passos_em_64MB"] = double(UndoHistory::kDefaultLimitBytes / perStep);
+    st.counters["passos_em_64MB"] = double((UndoHistory::kDefaultLimitBytes - pictureBytes) / perStep);
+    st.counters["KB_da_foto"] = double(pictureBytes) / 1024;
 }
 
 BENCHMARK(BM_AntesDaLinha)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
