@@ -204,6 +204,13 @@ def cyan_pixels(img):
                if img.data[i] < 225 and img.data[i + 1] > 225 and img.data[i + 2] > 225)
 
 
+def choose_from_help_menu(ctx, key):
+    before = set(ctx.display.windows(""))
+    ctx.display.key("alt+a")
+    wait_for("o menu Ajuda aberto", lambda: set(ctx.display.windows("")) - before, 5)
+    ctx.display.key(key)
+
+
 def check_window_finds_its_files(ctx, prefix):
     """Under X: the help object opens the installed Logo.txt, and the about
     box shows the installed picture."""
@@ -223,7 +230,7 @@ def check_window_finds_its_files(ctx, prefix):
     cx, cy = win.locate_canvas()
 
     # "Ajuda" > "Sintaxe dos comandos", the hint, then a double click.
-    ctx.display.key("alt+a", "s")
+    choose_from_help_menu(ctx, "s")
     help_at = (cx + 568 + 20, cy + 16)
     ctx.display.xdotool("mousemove", *help_at)
     win.dismiss(win.dialog("a dica do objeto de ajuda"))
@@ -237,7 +244,7 @@ def check_window_finds_its_files(ctx, prefix):
     ctx.display.focus(wid)
 
     # "Ajuda" > "Informações sobre os autores": the picture over the second line.
-    ctx.display.key("alt+a", "i")
+    choose_from_help_menu(ctx, "i")
     about = wait_for("a caixa sobre o projeto", lambda: ctx.display.windows("^Informa.* sobre o projeto$"), 10)[0]
     ax, ay, _aw, _ah = ctx.display.geometry(about)
     ctx.display.xdotool("mousemove", ax + 300, ay + 40)
