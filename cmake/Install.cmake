@@ -17,6 +17,16 @@ set(_in ${PROJECT_SOURCE_DIR}/resources/install)
 set(_out ${CMAKE_BINARY_DIR}/install)
 set(_doc ${CMAKE_INSTALL_DATADIR}/doc/pintaluz)
 
+# Installed programs resolve every library call at start and keep the
+# relocation table read-only, as Debian builds its own packages.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  foreach(_program pintaluz pintaluz-lote)
+    if(TARGET ${_program})
+      target_link_options(${_program} PRIVATE LINKER:-z,relro LINKER:-z,now)
+    endif()
+  endforeach()
+endif()
+
 if(TARGET pintaluz-lote)
   install(TARGETS pintaluz-lote RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
