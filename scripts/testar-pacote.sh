@@ -12,6 +12,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
 PASTA="$(cd "${1:-$RAIZ/build}" && pwd)"
 [ -f "$PASTA/CPackConfig.cmake" ] || erro "$PASTA não é uma compilação do Pintaluz (rode antes ./scripts/testar.sh)"
+for programa in cpack dpkg-shlibdeps file lintian; do
+  command -v "$programa" >/dev/null 2>&1 || erro "falta o $programa (o ./scripts/testar.sh instala o que falta)"
+done
 
 titulo "Montando o pacote em $PASTA"
 rm -f "$PASTA"/pintaluz_*.deb
