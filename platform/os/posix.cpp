@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <cstdio>
 #include <random>
@@ -225,7 +226,7 @@ Unnamed writeThroughUnnamed(const std::string& file, const std::string& folder, 
 }
 #endif
 
-bool isOurTemporary(const std::string& name, long& pid) {
+bool isOurTemporary(const std::string& name, pid_t& pid) {
     const std::string_view n = name;
     const auto& pre = detail::kTemporaryPrefix;
     const auto& suf = detail::kTemporarySuffix;
@@ -235,11 +236,13 @@ bool isOurTemporary(const std::string& name, long& pid) {
     const std::string_view middle = n.substr(pre.size(), n.size() - pre.size() - suf.size());
     const auto dash = middle.find('-');
     if (dash == 0 || dash == std::string_view::npos) return false;
-    pid = 0;
+    std::int64_t number = 0;
     for (char c : middle.substr(0, dash)) {
-        if (c < '0' || c > '9' || pid > 1L << 40) return false;
-        pid = pid * 10 + (c - '0');
+        if (c < '0' || c > '9' || number > INT32_MAX) return false;
+        number = number * 10 + (c - '0');
     }
+    if (number > INT32_MAX) return false;
+    pid = pid_t(number);
     return true;
 }
 
@@ -311,11 +314,11 @@ int detail::removeStaleTemporaries(const std::string& folder) {
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        long pid = 0;
+        pid_t pid = 0;
         if (!isOurTemporary(entry->d_name, pid)) continue;
         // A writer that is alive holds its file locked; one of our own
         // process is alive by definition. Only files both tests call dead go.
-        if (pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno == EPERM) continue;
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
         const std::string path = folder + "/" + entry->d_name;
         Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
