@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/bmp.h"
+#include "tests/support/pixels.h"
 
 namespace pintaluz::testing {
 
@@ -41,19 +42,6 @@ inline PixelImage readPpm(const std::string& path) {
         for (int x = 0; x < width; ++x, p += 3)
             img.setPixel(x, y, 0xff000000u | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
     return img;
-}
-
-// Names the first pixel that differs.
-inline ::testing::AssertionResult samePixels(const PixelImage& got, const PixelImage& want) {
-    if (got.width() != want.width() || got.height() != want.height())
-        return ::testing::AssertionFailure() << "size " << got.width() << "x" << got.height() << ", expected "
-                                             << want.width() << "x" << want.height();
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << std::hex
-                                                     << got.pixel(x, y) << ", expected " << want.pixel(x, y);
-    return ::testing::AssertionSuccess();
 }
 
 }  // namespace pintaluz::testing
