@@ -29,6 +29,14 @@ inline std::string greeting(std::string_view name) {
 // The first pointer move over the help object.
 inline constexpr std::string_view kDoubleClickToOpenHelp = "Duplo Clique para abrir o arquivo de Help!";
 
+// The command reference's own window.
+inline constexpr std::string_view kReferenceTitle = "Referência dos comandos";
+inline constexpr std::string_view kSearchLabel = "&Procurar:";
+inline constexpr std::string_view kSearchPlaceholder = "uma palavra ou um comando";
+inline constexpr std::string_view kSearchNext = "Próximo";
+inline constexpr std::string_view kSearchPrevious = "Anterior";
+inline constexpr std::string_view kSearchNotFound = "Não encontrado";
+
 inline constexpr std::string_view kAboutTitle = "Informações sobre o projeto";
 inline constexpr std::string_view kAboutFirstCredit = "Pintaluz: aprender a programar desenhando";
 inline constexpr std::string_view kAboutSecondCredit = "Feito pela equipe Pintaluz";

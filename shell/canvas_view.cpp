@@ -1,14 +1,33 @@
 #include "shell/canvas_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/design.h"
 #include "platform/qt/image_canvas.h"
 
 namespace pintaluz {
+namespace {
+
+// The notes: light paper with a dark border, over the canvas's lower left
+// corner, just above the command box where the child is looking.
+constexpr int kNoteMargin = 6;
+constexpr int kNotePadding = 5;
+constexpr int kNoteGap = 4;
+const QColor kNotePaper(255, 250, 205);
+const QColor kNoteInk(40, 40, 40);
+
+QFont NoteFont(const QFont& base) {
+    QFont f = base;
+    f.setPointSizeF(std::max<qreal>(base.pointSizeF(), 10.0));
+    return f;
+}
+
+}  // namespace
 
 CanvasView::CanvasView(const PixelCanvas& canvas, const Sprite& turtle, QWidget* parent)
     : QWidget(parent), canvas_(canvas), turtle_(turtle) {
@@ -47,6 +66,76 @@ void CanvasView::presentChanges(PixelRect d) {
     if (!region.isEmpty()) update(region);
 }
 
+void CanvasView::setHint(const QString& text) {
+    if (text == hint_) return;
+    hint_ = text;
+    layoutNotes();
+}
+
+void CanvasView::setDrawingNote(const QString& text) {
+    if (text == drawingNote_) return;
+    drawingNote_ = text;
+    layoutNotes();
+}
+
+void CanvasView::layoutNotes() {
+    const QRect before = notesRect_;
+    notesRect_ = {};
+    const QFontMetrics fm(NoteFont(font()));
+    const int maxWidth = design::kCanvasWidth - 2 * kNoteMargin - 2 * kNotePadding;
+    int bottom = design::kCommandBox.y - kNoteMargin;
+    // The drawing note nearest the box, the hint above it.
+    for (Note& n : notes_) {
+        n.rect = {};
+        if (n.text->isEmpty()) continue;
+        const QRect t = fm.boundingRect(QRect(0, 0, maxWidth, 1000), Qt::TextWordWrap, *n.text);
+        n.rect = QRect(kNoteMargin, bottom - t.height() - 2 * kNotePadding, t.width() + 2 * kNotePadding,
+                       t.height() + 2 * kNotePadding);
+        notesRect_ |= n.rect;
+        bottom = n.rect.top() - kNoteGap;
+    }
+    update(before | notesRect_);
+}
+
+void CanvasView::paintNotes(QPainter& p) const {
+    p.setFont(NoteFont(font()));
+    p.setPen(kNoteInk);
+    p.setBrush(kNotePaper);
+    for (const Note& n : notes_) {
+        if (n.rect.isEmpty()) continue;
+        p.drawRect(n.rect.adjusted(0, 0, -1, -1));
+        p.drawText(n.rect.adjusted(kNotePadding, kNotePadding, -kNotePadding, -kNotePadding), Qt::TextWordWrap,
+                   *n.text);
+    }
+}
+
+void CanvasView::paintArrow(QPainter& p, const QRect& exposed) const {
+    const QRect bounds = arrowBounds().intersected(exposed);
+    if (bounds.isEmpty()) return;
+    // The arrow is drawn in canvas pixels and then shown as the canvas is,
+    // so on a dense screen it has the drawing's thickness, not a hairline.
+    QImage overlay(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    QPainter o(&overlay);
+    o.setRenderHint(QPainter::Antialiasing, false);
+    o.translate(-bounds.topLeft());
+    for (std::size_t i = 1; i < turtle_.size(); ++i) {
+        const LineShape& l = turtle_[i];
+        if (!l.visible) continue;
+        // A turtle far off the canvas cannot show; keep the painter's numbers small.
+        constexpr float kFar = 1e6f;
+        if (!(std::fabs(l.x1) < kFar && std::fabs(l.y1) < kFar && std::fabs(l.x2) < kFar && std::fabs(l.y2) < kFar))
+            continue;
+        QPen pen(QColor(l.color.r, l.color.g, l.color.b));
+        pen.setWidth(1);
+        pen.setStyle(l.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+        o.setPen(pen);
+        o.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    }
+    o.end();
+    p.drawImage(bounds.topLeft(), overlay);
+}
+
 void CanvasView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Canvas pixels are logical pixels: on a dense screen each becomes a
@@ -63,28 +152,22 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     const QColor bg(b.r, b.g, b.b);
     p.fillRect(r.intersected(QRect(QPoint(image.width(), 0), QPoint(width() - 1, height() - 1))), bg);
     p.fillRect(r.intersected(QRect(QPoint(0, image.height()), QPoint(image.width() - 1, height() - 1))), bg);
-    for (std::size_t i = 1; i < turtle_.size(); ++i) {
-        const LineShape& l = turtle_[i];
-        if (!l.visible) continue;
-        // A turtle far off the canvas cannot show; keep the painter's numbers small.
-        constexpr float kFar = 1e6f;
-        if (!(std::fabs(l.x1) < kFar && std::fabs(l.y1) < kFar && std::fabs(l.x2) < kFar && std::fabs(l.y2) < kFar))
-            continue;
-        QPen pen(QColor(l.color.r, l.color.g, l.color.b));
-        pen.setWidth(1);
-        pen.setStyle(l.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-        p.setPen(pen);
-        p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
-    }
+    paintArrow(p, r);
     // Wherever a paint draws the arrow, it stays on screen until a present
     // erases it: a partial paint (the command box's, say) may draw it at a
     // place the next present has not been told about yet.
     shownArrow_ += arrowBounds().intersected(r);
+    if (r.intersects(notesRect_)) paintNotes(p);
 }
 
 void CanvasView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (onResize) onResize(size());
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (onPress) onPress();
 }
 
 }  // namespace pintaluz

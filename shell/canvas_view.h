@@ -1,10 +1,12 @@
 #pragma once
-// Shows the persistent canvas image with the turtle arrow painted over it.
-// Only the exposed rectangle is copied; the arrow never enters the image.
+// Shows the persistent canvas image with the turtle arrow painted over it,
+// and short notes for the user over both. Only the exposed rectangle is
+// copied; neither the arrow nor a note ever enters the image.
 
 #include <QRegion>
-#include <functional>
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "engine/turtle_state.h"
 #include "platform/pixel_canvas.h"
@@ -19,19 +21,42 @@ public:
     // arrow's old and new places.
     void presentChanges(PixelRect canvasDirty);
 
+    // The notes shown above the command box: a hint about the last line and
+    // the note that a figure is being drawn. Empty: none.
+    void setHint(const QString& text);
+    void setDrawingNote(const QString& text);
+    const QString& hint() const { return hint_; }
+    const QString& drawingNote() const { return drawingNote_; }
+    // Where the notes stand now, in the view's coordinates; empty when none.
+    QRect notesRect() const { return notesRect_; }
+
     // Told the new size whenever the view is resized.
     std::function<void(QSize)> onResize;
+    // A mouse button went down on the canvas itself.
+    std::function<void()> onPress;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QRect arrowBounds() const;
+    void paintArrow(QPainter& p, const QRect& exposed) const;
+    void paintNotes(QPainter& p) const;
+    void layoutNotes();
 
     const PixelCanvas& canvas_;
     const Sprite& turtle_;
     QRegion shownArrow_;  // where the arrow may show on screen now
+    QString hint_;
+    QString drawingNote_;
+    struct Note {
+        const QString* text;
+        QRect rect;
+    };
+    Note notes_[2] = {{&drawingNote_, {}}, {&hint_, {}}};
+    QRect notesRect_;
 };
 
 }  // namespace pintaluz

@@ -1,7 +1,13 @@
 #include "shell/command_box.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <algorithm>
 
 #include "platform/cp1252.h"
@@ -29,7 +35,24 @@ void CommandBoxEdit::recall(int step) {
     QLineEdit::setText(historyPos_ < end ? history_[historyPos_] : draft_);
 }
 
+void CommandBoxEdit::paste(const QString& text) {
+    if (onPaste) onPaste(text);
+    else typeText(text);
+}
+
+void CommandBoxEdit::typeText(const QString& text) {
+    for (char32_t cp : text.toUcs4())
+        if (cp >= 0x20 && cp != 0x7F) typeCharacter(cp, nullptr);
+}
+
+bool CommandBoxEdit::pressEnter() { return typeCharacter(U'\r', nullptr); }
+
 void CommandBoxEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        paste(QGuiApplication::clipboard()->text());
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (onEscape) onEscape();
         event->accept();
@@ -77,10 +100,50 @@ void CommandBoxEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-void CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
+void CommandBoxEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection, where the system has one; the
+    // press has already put the cursor under the pointer.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        event->accept();
+        deselect();
+        paste(clipboard->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CommandBoxEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's own paste would insert the text as it is. Its entry is the
+    // one that names the paste key.
+    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : menu->actions()) {
+        if (!a->text().endsWith(pasteKey)) continue;
+        a->setObjectName(QStringLiteral("edit-paste"));
+        a->disconnect(this);
+        connect(a, &QAction::triggered, this, [this] { paste(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void CommandBoxEdit::dropEvent(QDropEvent* event) {
+    // Text moved within the box is the box's own business.
+    if (event->source() == this || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    event->acceptProposedAction();
+    paste(event->mimeData()->text());
+}
+
+bool CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
     const auto byte = cp == U'\r' ? std::optional<std::uint8_t>(13) : cp1252::fromUnicode(cp);
     if (original) original->accept();
-    if (!byte) return;  // not in the character set: the key does nothing
+    if (!byte) return false;  // not in the character set: the key does nothing
     std::uint8_t code = *byte;
     const QString line = QLineEdit::text();
     const bool ran = onKey && onKey(code);
@@ -89,7 +152,7 @@ void CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
         historyPos_ = int(history_.size());
         draft_.clear();
     }
-    if (code == 0) return;
+    if (code == 0) return ran;
     const QString replaced = fromCp1252(std::string(1, char(code)));
     if (original) {
         QKeyEvent copy(original->type(), original->key(), original->modifiers(), replaced, original->isAutoRepeat(),
@@ -98,6 +161,7 @@ void CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
     } else {
         insert(replaced);
     }
+    return ran;
 }
 
 }  // namespace pintaluz

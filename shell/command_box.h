@@ -2,7 +2,8 @@
 // txtComando, the one-line command box. Each typed character goes to the key
 // handler before the box inserts it, whether it comes as a key or composed by
 // an input method; characters outside Windows-1252 do nothing. Up and Down
-// recall the lines typed earlier in this run.
+// recall the lines typed earlier in this run. Pasted or dropped text is
+// handed to onPaste, which types it as keys.
 
 #include <QLineEdit>
 #include <QStringList>
@@ -21,6 +22,15 @@ public:
     std::function<bool(std::uint8_t& code)> onKey;
     // Called on Esc.
     std::function<void()> onEscape;
+    // Called with text pasted (the paste key, the middle button, the
+    // context menu) or dropped on the box.
+    std::function<void(const QString&)> onPaste;
+
+    // Types text at the cursor as keys: each character through the key
+    // handler; control characters, line breaks included, do nothing.
+    void typeText(const QString& text);
+    // The Enter key; true when it ran a line.
+    bool pressEnter();
 
     std::string text() const override;
     void setText(const std::string& text) override;
@@ -32,11 +42,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // One typed character (or Enter, code 13) through the key handler.
-    void typeCharacter(char32_t cp, QKeyEvent* original);
+    bool typeCharacter(char32_t cp, QKeyEvent* original);
     void recall(int step);
+    void paste(const QString& text);
 
     QStringList history_;
     int historyPos_ = 0;

@@ -1,8 +1,5 @@
 #include "shell/help_object.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,12 +18,10 @@ bool countPointerPass(TurtleState& state) {
     return state.hintCount <= 1;
 }
 
-HelpObject::HelpObject(TurtleState& state, QString documentPath, QWidget* parent)
-    : QWidget(parent), state_(state), documentPath_(std::move(documentPath)) {
+HelpObject::HelpObject(TurtleState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("OLE1"));
     setMouseTracking(true);
     setToolTip(QString());
-    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setAvailable(false);
     if (parent) window()->installEventFilter(this);
 }
@@ -84,21 +79,7 @@ void HelpObject::mouseMoveEvent(QMouseEvent* event) {
 
 void HelpObject::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    if (available_ && event->button() == Qt::LeftButton) open();
-}
-
-void HelpObject::open() {
-    const QFileInfo file(documentPath_);
-    const QString shown = QStringLiteral("\u00AB%1\u00BB").arg(QDir::toNativeSeparators(documentPath_));
-    if (!file.isFile()) {
-        showMessage(window(), QStringLiteral("Não foi possível abrir o arquivo de ajuda %1: o arquivo não existe.")
-                                  .arg(shown));
-        return;
-    }
-    if (!openUrl || !openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-        showMessage(window(),
-                    QStringLiteral("Não foi possível abrir o arquivo de ajuda %1. Abra-o com um editor de texto.")
-                        .arg(shown));
+    if (available_ && event->button() == Qt::LeftButton && onOpen) onOpen();
 }
 
 void HelpObject::paintEvent(QPaintEvent*) {

@@ -3,10 +3,9 @@
 // canvas. Unavailable it takes no pointer input and no focus; the help menu
 // makes it available and gives it the focus, and it stays available until
 // the focus moves on to another control. While available, the first pointer
-// move over it in the run shows a hint, and a double click opens the help
-// document in the desktop's application for text files.
+// move over it in the run shows a hint, and a double click opens the
+// command reference.
 
-#include <QUrl>
 #include <QWidget>
 #include <functional>
 
@@ -23,15 +22,14 @@ class HelpObject final : public QWidget {
     Q_OBJECT
 
 public:
-    HelpObject(TurtleState& state, QString documentPath, QWidget* parent = nullptr);
+    HelpObject(TurtleState& state, QWidget* parent = nullptr);
 
     bool available() const { return available_; }
     // The menu command: available, then the follow-up, which gives it the focus.
     void makeAvailable();
 
-    const QString& documentPath() const { return documentPath_; }
-    // Opens the document without waiting for it; false when that failed.
-    std::function<bool(const QUrl&)> openUrl;
+    // The double click on the available object.
+    std::function<void()> onOpen;
 
     QSize sizeHint() const override { return {41, 33}; }
 
@@ -45,10 +43,8 @@ protected:
 
 private:
     void setAvailable(bool on);
-    void open();
 
     TurtleState& state_;
-    QString documentPath_;
     bool available_ = false;
 };
 

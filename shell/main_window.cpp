@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -66,6 +67,11 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     // The drawing surface grows with the window, so a cleared canvas of a
     // larger window can be drawn on all over.
     view_->onResize = [this](QSize s) { host_.pixelCanvas().growTo(s.width(), s.height()); };
+    // Never smaller than the design: the command box and the help object
+    // must stay in sight.
+    view_->setMinimumSize(design::kCanvasWidth, design::kCanvasHeight);
+    // A click on the drawing gives the keyboard back to the command box.
+    view_->onPress = [this] { box_->setFocus(Qt::MouseFocusReason); };
 
     // Controls in the order of the design, which is also the tab order. They
     // keep their places and sizes when the window is resized; the box reaches
@@ -73,8 +79,8 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     box_->setParent(view_);
     box_->setGeometry(toQRect(design::kCommandBox));
     box_->setFont(CommandFont());
-    const QString helpDocument = joinPath(options.dataFolder, QLatin1String(design::kHelpDocumentFile));
-    help_ = new HelpObject(session_->engine().state, helpDocument, view_);
+    help_ = new HelpObject(session_->engine().state, view_);
+    help_->onOpen = [this] { showReference(); };
     help_->setGeometry(toQRect(design::kHelpObject));
     setTabOrder(box_, help_);
 
@@ -86,7 +92,13 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
         }
         return session_->keyPress(code);
     };
-    box_->onEscape = [this] { session_->stopFigure(); };
+    pasteTyper_ = new LineTyper(*box_, *session_, this);
+    box_->onPaste = [this](const QString& text) { pasteTyper_->paste(text); };
+    // Esc stops the figure and the rest of a paste.
+    box_->onEscape = [this] {
+        pasteTyper_->stop();
+        session_->stopFigure();
+    };
     host_.onRepaint = [this] { session_->requestFrame(); };
     connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.pixelCanvas().takeDirty()); });
 
@@ -117,6 +129,9 @@ void MainWindow::buildMenus() {
             [this] { help_->makeAvailable(); });
     connect(findChild<QAction*>(QStringLiteral("mnuAbout")), &QAction::triggered, this, [this] { showAbout(); });
     connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { quit(); });
+    // F1 opens the reference from any window of the program.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this, this, [this] { showReference(); });
+    help->setContext(Qt::ApplicationShortcut);
 }
 
 void MainWindow::placeAtDesignPosition() {
@@ -182,6 +197,23 @@ void MainWindow::startDialogue() {
 void MainWindow::showAbout() {
     AboutBox box(options_.dataFolder, options_.appFolder, this);
     box.exec();
+    if (ending_) return;
+    activateWindow();
+    box_->focus();
+}
+
+void MainWindow::showReference() {
+    if (ending_) return;
+    if (!reference_) {
+        reference_ = new ReferenceWindow(this);
+        // Closed, it hands the keyboard back to the command box.
+        connect(reference_, &ReferenceWindow::closed, this, [this] {
+            if (ending_ || !isVisible()) return;
+            activateWindow();
+            box_->focus();
+        });
+    }
+    reference_->present();
 }
 
 void MainWindow::quit() {

@@ -8,6 +8,8 @@
 #include "shell/canvas_view.h"
 #include "shell/command_box.h"
 #include "shell/help_object.h"
+#include "shell/line_typer.h"
+#include "shell/reference_window.h"
 #include "shell/session.h"
 #include "shell/start_options.h"
 #include "shell/window_host.h"
@@ -29,6 +31,9 @@ public:
     void quit();
     // "&Informações sobre os autores": the about box, modal.
     void showAbout();
+    // The command reference, beside the window (F1, or the help object).
+    void showReference();
+    ReferenceWindow* referenceWindow() { return reference_; }
 
     Session& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
@@ -36,6 +41,7 @@ public:
     CommandBoxEdit& commandBox() { return *box_; }
     CanvasView& canvasView() { return *view_; }
     HelpObject& helpObject() { return *help_; }
+    LineTyper& pasteTyper() { return *pasteTyper_; }
     const StartOptions& options() const { return options_; }
 
 signals:
@@ -60,6 +66,8 @@ private:
     CommandBoxEdit* box_ = nullptr;
     HelpObject* help_ = nullptr;
     std::unique_ptr<Session> session_;
+    LineTyper* pasteTyper_ = nullptr;
+    ReferenceWindow* reference_ = nullptr;  // made when first asked for
     WindowMetrics centredFor_{};
     bool started_ = false;
     bool dialogueStarted_ = false;

@@ -19,6 +19,12 @@ void plainButtons(QWidget* dialog) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>()) b->setIcon(QIcon());
 }
 
+// A window manager gives the keyboard back to the window a box stood over;
+// without one nobody would, and the next key would go nowhere.
+void giveKeyboardBack(QWidget* parent) {
+    if (parent && parent->window()->isVisible()) parent->window()->activateWindow();
+}
+
 }  // namespace
 
 void showMessage(QWidget* parent, const QString& text) {
@@ -30,6 +36,7 @@ void showMessage(QWidget* parent, const QString& text) {
     box.setEscapeButton(QMessageBox::Ok);
     plainButtons(&box);
     box.exec();
+    giveKeyboardBack(parent);
 }
 
 QString askText(QWidget* parent, const QString& prompt) {
@@ -42,8 +49,9 @@ QString askText(QWidget* parent, const QString& prompt) {
     d.setOkButtonText(qtText(texts::kOk));
     d.setCancelButtonText(qtText(texts::kCancel));
     plainButtons(&d);
-    if (d.exec() != QDialog::Accepted) return QString();
-    return d.textValue();
+    const bool accepted = d.exec() == QDialog::Accepted;
+    giveKeyboardBack(parent);
+    return accepted ? d.textValue() : QString();
 }
 
 }  // namespace pintaluz

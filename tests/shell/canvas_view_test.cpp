@@ -77,5 +77,33 @@ TEST(CanvasView, OnADenseScreenCanvasPixelsBecomeSharpBlocks) {
     EXPECT_GT(red, 90) << "the line lies in the part compared";
 }
 
+TEST(CanvasView, OnADenseScreenTheArrowIsDrawnAtTheCanvasScale) {
+    StartedWindow w;
+    Engine& e = w->engine();
+    GirarFace(e, 30);  // slanted sides: a hairline would show at once
+    Cor(e, 4);
+    Fundo(e, 4);       // the dotted contrast style too
+    Fundo(e, 15);
+    GirarFace(e, 200);
+    const QSize size(614, 408);
+    // The canvas alone: the controls over it draw at the screen's own scale.
+    const auto alone = QWidget::RenderFlags(QWidget::DrawWindowBackground);
+    QImage single(size, QImage::Format_RGB32);
+    w->canvasView().render(&single, {}, {}, alone);
+    QImage dense(size * 2, QImage::Format_RGB32);
+    dense.setDevicePixelRatio(2);
+    w->canvasView().render(&dense, {}, {}, alone);
+    dense.setDevicePixelRatio(1);
+    int arrow = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            arrow += single.pixel(x, y) != w->host().imageCanvas().image().pixel(x, y);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    ASSERT_EQ(QColor(dense.pixel(2 * x + dx, 2 * y + dy)), QColor(single.pixel(x, y))) << x << "," << y;
+        }
+    EXPECT_GT(arrow, 20) << "the arrow is on the pictures compared";
+}
+
 }  // namespace
 }  // namespace pintaluz

@@ -1,7 +1,6 @@
 // The command box: keys upper-cased one by one, Enter runs the line, the box
-// is emptied and focused, pasted text stays as it was, keys outside the
-// character set do nothing, Up and Down recall earlier lines.
-#include <QClipboard>
+// is emptied and focused, keys outside the character set do nothing, Up and
+// Down recall earlier lines.
 #include <QInputMethodEvent>
 #include <QtTest/QTest>
 
@@ -82,18 +81,6 @@ TEST(CommandBox, EnterRunsTheLineThenEmptiesAndFocusesTheBox) {
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(box.QLineEdit::text(), "");
     EXPECT_EQ(w->engine().state.heading, 90);
-}
-
-TEST(CommandBox, PastedTextIsNotUpperCased) {
-    StartedWindow w;
-    CommandBoxEdit& box = w->commandBox();
-    box.QLineEdit::clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("frente 50"));
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(box.QLineEdit::text(), "frente 50");
-    QTest::keyClick(&box, Qt::Key_Return);
-    EXPECT_EQ(w->engine().state.posY, 0) << "a lower-case line runs nothing";
-    EXPECT_EQ(box.QLineEdit::text(), "");
 }
 
 TEST(CommandBox, ComposedCharactersAreTypedKeysToo) {

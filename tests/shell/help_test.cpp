@@ -1,8 +1,8 @@
 // The help object: inert until "&Sintaxe dos comandos", then focused and
 // available until the focus moves on; the hint once per run; a double click
-// opens the help document without waiting for it.
-#include <QFileInfo>
+// opens the command reference.
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -21,8 +21,10 @@ struct Pointer {
     MainWindow& w;
     QPoint at(QWidget& target, QPoint p) const { return target.mapTo(&w, p); }
     void moveOver(QWidget& target, QPoint p = {20, 16}) const { QTest::mouseMove(w.windowHandle(), at(target, p)); }
-    void doubleClick(QWidget& target) const {
-        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at(target, {20, 16}));
+    // QTest joins clicks of one place across tests into triple clicks: a
+    // test that must see its double click gives a place of its own.
+    void doubleClick(QWidget& target, QPoint p = {20, 16}) const {
+        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at(target, p));
     }
 };
 
@@ -30,17 +32,12 @@ struct HelpFixture {
     StartedWindow w;
     HelpObject& help = w->helpObject();
     Pointer pointer{*w};
-    QList<QUrl> opened;
-    bool openWorks = true;
 
     HelpFixture() {
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w->windowHandle()));
-        help.openUrl = [this](const QUrl& url) {
-            opened << url;
-            return openWorks;
-        };
     }
+    bool referenceShown() { return w->referenceWindow() && w->referenceWindow()->isVisible(); }
     void chooseSintaxe() { w->findChild<QAction*>("mnuSintaxe")->trigger(); }
 };
 
@@ -53,7 +50,7 @@ TEST(HelpObject, InertUntilTheMenuMakesItAvailable) {
     f.pointer.doubleClick(f.help);
     QCoreApplication::processEvents();
     EXPECT_TRUE(hand.seen().empty()) << "no hint before the menu";
-    EXPECT_TRUE(f.opened.isEmpty());
+    EXPECT_FALSE(f.referenceShown());
     EXPECT_EQ(f.w->engine().state.hintCount, 0);
     // Tab cannot reach it either.
     QTest::keyClick(&f.w->commandBox(), Qt::Key_Tab);
@@ -131,7 +128,7 @@ TEST(HelpObject, LosingTheFocusToAControlMakesItUnavailable) {
         EXPECT_FALSE(f.help.available());
         EXPECT_TRUE(f.help.testAttribute(Qt::WA_TransparentForMouseEvents));
         f.pointer.doubleClick(f.help);
-        EXPECT_TRUE(f.opened.isEmpty());
+        EXPECT_FALSE(f.referenceShown());
     }
 }
 
@@ -161,61 +158,43 @@ TEST(HelpObject, OpeningAMenuKeepsItAvailable) {
     EXPECT_TRUE(f.help.available());
 }
 
-TEST(HelpObject, DoubleClickOpensTheHelpDocument) {
+TEST(HelpObject, DoubleClickOpensTheReference) {
     HelpFixture f;
     ModalHand hand;
     hand.then(ModalHand::accept());  // the hint of the first move
     f.chooseSintaxe();
-    f.pointer.doubleClick(f.help);
-    ASSERT_TRUE(RunUntil([&] { return !f.opened.isEmpty(); }));
-    ASSERT_EQ(f.opened.size(), 1);
-    EXPECT_EQ(f.opened[0], QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Logo.txt"));
-    EXPECT_TRUE(f.opened[0].isLocalFile());
-    EXPECT_TRUE(QFileInfo::exists(f.opened[0].toLocalFile())) << "Logo.txt lies beside the program";
+    f.pointer.doubleClick(f.help, {23, 13});
+    ASSERT_TRUE(RunUntil([&] { return f.referenceShown(); }));
+    EXPECT_FALSE(f.w->referenceWindow()->text().toPlainText().isEmpty());
+    EXPECT_TRUE(f.help.available()) << "another window taking over is no move of the focus";
 }
 
-TEST(HelpObject, SaysSoWhenTheDocumentCannotBeOpened) {
-    QTemporaryDir dir;
-    TurtleState state;
-    state.hintCount = 2;  // the hint is behind us
-    struct Case {
-        const char* label;
-        QString path;
-        bool openWorks;
-        const char* says;
-        int tries;  // a missing file is reported before anything is started
-    };
-    QFile existing(dir.filePath("Logo.txt"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    const std::vector<Case> cases = {
-        {"missing", dir.filePath("nada/Logo.txt"), true, "o arquivo não existe", 0},
-        {"no application for it", existing.fileName(), false, "Abra-o com um editor de texto", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        QWidget window;
-        window.resize(100, 100);
-        HelpObject help(state, c.path, &window);
-        help.setGeometry(0, 0, 41, 33);
-        int calls = 0;
-        help.openUrl = [&](const QUrl&) {
-            ++calls;
-            return c.openWorks;
-        };
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        help.makeAvailable();
-        ModalHand hand;
-        hand.then(ModalHand::accept());
-        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 16));
-        ASSERT_TRUE(RunUntil([&] { return hand.allAnswered(); }));
-        ASSERT_EQ(hand.seen().size(), 1u);
-        EXPECT_EQ(hand.seen()[0].title, "Logo");
-        EXPECT_TRUE(hand.seen()[0].text.contains(c.says)) << hand.seen()[0].text.toStdString();
-        EXPECT_TRUE(hand.seen()[0].text.startsWith("Não foi possível abrir o arquivo de ajuda"));
-        EXPECT_EQ(calls, c.tries);
-    }
+TEST(HelpObject, AClickOnTheDrawingGivesTypingBack) {
+    HelpFixture f;
+    f.chooseSintaxe();
+    ASSERT_EQ(QApplication::focusWidget(), &f.help);
+    // Anywhere on the canvas, away from the box and the object.
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, Qt::NoModifier, f.pointer.at(f.w->canvasView(), {300, 200}));
+    EXPECT_EQ(QApplication::focusWidget(), &f.w->commandBox());
+    EXPECT_FALSE(f.help.available()) << "the focus moved on to another control";
+    // The keys now reach the box and run.
+    for (const char* key : {"g", "f", " ", "9", "0"})
+        QTest::keyClick(QApplication::focusWidget(), key[0]);
+    EXPECT_EQ(f.w->commandBox().QLineEdit::text(), "GF 90");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.w->engine().state.heading, 90);
+}
+
+TEST(HelpObject, WhenAMessageClosesTheBoxHasTheKeyboard) {
+    HelpFixture f;
+    ModalHand hand;
+    hand.then(ModalHand::accept());
+    f.chooseSintaxe();  // the keyboard elsewhere
+    QTest::keyClick(&f.w->commandBox(), Qt::Key_F);
+    QTest::keyClick(&f.w->commandBox(), Qt::Key_Return);  // the missing-number message
+    ASSERT_TRUE(RunUntil([&] { return hand.allAnswered() && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == f.w.window.get(); }));
+    EXPECT_EQ(QApplication::focusWidget(), &f.w->commandBox());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(Window, DesignValues) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_NE(w->minimumSize(), w->maximumSize()) << "the frame is resizable";
-    EXPECT_LT(w->minimumSize().height(), 408);
+    EXPECT_EQ(w->minimumSize(), w->size()) << "it opens at its design size, the smallest it can be";
 
     // The client area is the canvas below the menu bar, at its design place.
     CanvasView& canvas = w->canvasView();
@@ -82,6 +82,22 @@ TEST(Window, ControlsKeepTheirPlacesWhenResized) {
     shown = w->canvasView().grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(800, 100)), QColor(255, 255, 0));
     EXPECT_EQ(QColor(shown.pixel(850, 650)), QColor(255, 255, 0));
+}
+
+TEST(Window, CannotBeMadeSmallerThanTheDesign) {
+    StartedWindow w;
+    const QSize design = w->size();
+    for (const QSize asked : {QSize(300, 200), QSize(900, 100), QSize(100, 900)}) {
+        w->resize(asked);
+        QCoreApplication::processEvents();
+        EXPECT_GE(w->width(), design.width()) << asked.width() << "x" << asked.height();
+        EXPECT_GE(w->height(), design.height()) << asked.width() << "x" << asked.height();
+        // The command box and the help object stay in sight.
+        const QRect shown = w->canvasView().rect();
+        EXPECT_GE(w->canvasView().height(), 408);
+        EXPECT_TRUE(shown.contains(w->commandBox().geometry().topLeft() + QPoint(0, 23)));
+        EXPECT_TRUE(shown.contains(w->helpObject().geometry()));
+    }
 }
 
 TEST(Window, IconHasTheSmallAndLargeImages) {
