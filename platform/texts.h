@@ -29,6 +29,9 @@ inline std::string greeting(std::string_view name) {
 // The first pointer move over the help object.
 inline constexpr std::string_view kDoubleClickToOpenHelp = "Duplo Clique para abrir o arquivo de Help!";
 
+// Over the canvas while a figure is being drawn.
+inline constexpr std::string_view kDrawingEscToStop = "Desenhando… (Esc para parar)";
+
 // The command reference's own window.
 inline constexpr std::string_view kReferenceTitle = "Referência dos comandos";
 inline constexpr std::string_view kSearchLabel = "&Procurar:";

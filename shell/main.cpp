@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "pintaluz/version.h"
@@ -10,6 +11,7 @@
 #include "platform/texts.h"
 #include "shell/main_window.h"
 #include "shell/portuguese.h"
+#include "shell/screen_fit.h"
 #include "shell/script_typer.h"
 #include "shell/start_options.h"
 
@@ -63,7 +65,20 @@ int main(int argc, char** argv) {
     // Whole device pixels per canvas pixel, so every line keeps one width on
     // a dense screen; QT_SCALE_FACTOR_ROUNDING_POLICY still overrides it.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, argv);
+    // The application takes its own options out of argv: keep them for a second start.
+    const std::vector<char*> given(argv, argv + argc + 1);
+    std::vector<char*> again;
+    auto made = std::make_unique<QApplication>(argc, argv);
+    if (const auto factor = scaleFactorToFit()) {
+        // At this scale the window would not fit its screen: start again at
+        // one where it does, before any window is made.
+        made.reset();
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor, 'g', 8));
+        again = given;
+        argc = int(given.size()) - 1;
+        made = std::make_unique<QApplication>(argc, again.data());
+    }
+    QApplication& app = *made;
     QApplication::setApplicationName(QStringLiteral("Pintaluz"));
     // The desktop entry, so docks and Wayland show its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("pintaluz"));

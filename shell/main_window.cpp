@@ -100,6 +100,18 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
         session_->stopFigure();
     };
     host_.onRepaint = [this] { session_->requestFrame(); };
+    // The note that a figure is being drawn, only for one that takes long
+    // enough to be seen: a circle must not make it flash.
+    drawingNoteDelay_.setSingleShot(true);
+    drawingNoteDelay_.setInterval(kDrawingNoteDelayMs);
+    connect(&drawingNoteDelay_, &QTimer::timeout, this, [this] {
+        if (session_->figureRunning()) view_->setDrawingNote(qtText(texts::kDrawingEscToStop));
+    });
+    connect(session_.get(), &Session::figureStarted, this, [this] { drawingNoteDelay_.start(); });
+    connect(session_.get(), &Session::lineFinished, this, [this] {
+        drawingNoteDelay_.stop();
+        view_->setDrawingNote(QString());
+    });
     connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.pixelCanvas().takeDirty()); });
 
     buildMenus();
@@ -134,11 +146,25 @@ void MainWindow::buildMenus() {
     help->setContext(Qt::ApplicationShortcut);
 }
 
+namespace {
+
+int MenuBarHeight(QMenuBar& bar) {
+    const int h = bar.heightForWidth(design::kCanvasWidth);
+    return h < 0 ? bar.sizeHint().height() : h;
+}
+
+}  // namespace
+
+QSize MainWindow::designSize() {
+    QMenuBar bar;
+    for (const MenuDesign& m : MenuBarDesign()) bar.addAction(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())));
+    return QSize(design::kCanvasWidth, design::kCanvasHeight + MenuBarHeight(bar));
+}
+
 void MainWindow::placeAtDesignPosition() {
     // The client area is the canvas, below the menu bar, as on the design's
     // platform; the menu bar is part of the outer size from the start.
-    int bar = menuBar()->heightForWidth(design::kCanvasWidth);
-    if (bar < 0) bar = menuBar()->sizeHint().height();
+    const int bar = MenuBarHeight(*menuBar());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
     const int top = std::max(corner.y(), corner.y() + design::kClientTop - bar);

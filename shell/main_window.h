@@ -3,6 +3,7 @@
 // widgets to the session and holds no state of the program itself.
 
 #include <QMainWindow>
+#include <QTimer>
 #include <memory>
 
 #include "shell/canvas_view.h"
@@ -34,6 +35,10 @@ public:
     // The command reference, beside the window (F1, or the help object).
     void showReference();
     ReferenceWindow* referenceWindow() { return reference_; }
+
+    // The window's size at the design: the canvas and the menu bar over it,
+    // in logical pixels, with no frame.
+    static QSize designSize();
 
     Session& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
@@ -68,6 +73,8 @@ private:
     std::unique_ptr<Session> session_;
     LineTyper* pasteTyper_ = nullptr;
     ReferenceWindow* reference_ = nullptr;  // made when first asked for
+    static constexpr int kDrawingNoteDelayMs = 300;
+    QTimer drawingNoteDelay_;
     WindowMetrics centredFor_{};
     bool started_ = false;
     bool dialogueStarted_ = false;

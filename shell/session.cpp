@@ -50,6 +50,7 @@ bool Session::keyPress(std::uint8_t& code) {
         // clock: the last figure's cost says nothing about this one's.
         chunk_ = 1;
         sliceTimer_.start();
+        emit figureStarted();
     } else {
         finishLine();
     }

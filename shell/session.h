@@ -42,6 +42,8 @@ public:
 signals:
     // The screen should show the state now.
     void present();
+    // A line has started a figure that runs on after the key handler.
+    void figureStarted();
     // A line has ended (the box was emptied and focused).
     void lineFinished();
 

@@ -105,5 +105,39 @@ TEST(CanvasView, OnADenseScreenTheArrowIsDrawnAtTheCanvasScale) {
     EXPECT_GT(arrow, 20) << "the arrow is on the pictures compared";
 }
 
+TEST(CanvasView, ANoteSaysAFigureIsBeingDrawnAndNeverEntersThePicture) {
+    StartedWindow w;
+    w->session().setSliceMs(1);
+    CanvasView& view = w->canvasView();
+    QTest::keyClicks(&w->commandBox(), "circuloe 30");
+    QTest::keyClick(&w->commandBox(), Qt::Key_Return);
+    EXPECT_TRUE(view.drawingNote().isEmpty()) << "a figure that ends at once shows no note";
+    ASSERT_TRUE(RunUntil([&] { return !w->session().figureRunning(); }));
+
+    QTest::keyClicks(&w->commandBox(), "arvore 22");
+    QTest::keyClick(&w->commandBox(), Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([&] { return !view.drawingNote().isEmpty(); }));
+    EXPECT_EQ(view.drawingNote(), QString::fromUtf8("Desenhando… (Esc para parar)"));
+    const QRect note = view.notesRect();
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_LE(note.bottom(), 384) << "above the command box";
+    Settle(*w);
+    const QImage shown = OnScreen(*w);
+    const QImage& canvas = w->host().imageCanvas().image();
+    int covered = 0;
+    for (int y = note.top(); y <= note.bottom(); ++y)
+        for (int x = note.left(); x <= note.right(); ++x) covered += shown.pixel(x, y) != canvas.pixel(x, y);
+    EXPECT_GT(covered, note.width() * note.height() / 2) << "the note shows over the canvas";
+
+    QTest::keyClick(&w->commandBox(), Qt::Key_Escape);
+    EXPECT_FALSE(w->session().figureRunning());
+    EXPECT_TRUE(view.drawingNote().isEmpty());
+    // Gone, it leaves the drawing as it is.
+    Settle(*w);
+    const QImage after = OnScreen(*w);
+    for (int y = note.top(); y <= note.bottom(); ++y)
+        for (int x = note.left(); x <= note.right(); ++x) ASSERT_EQ(after.pixel(x, y), canvas.pixel(x, y)) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace pintaluz

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "engine/commands.h"
+#include "shell/screen_fit.h"
 #include "shell_fixture.h"
 
 namespace pintaluz {
@@ -98,6 +99,31 @@ TEST(Window, CannotBeMadeSmallerThanTheDesign) {
         EXPECT_TRUE(shown.contains(w->commandBox().geometry().topLeft() + QPoint(0, 23)));
         EXPECT_TRUE(shown.contains(w->helpObject().geometry()));
     }
+}
+
+TEST(Window, TheScaleIsLoweredByWholeStepsUntilTheWindowFits) {
+    const QSize window(614, 427);
+    struct Case {
+        QSize screen;  // device pixels
+        double ratio, expected;
+    };
+    const std::vector<Case> cases = {
+        {{1280, 800}, 2, 1},      // 1228 x 854 would not fit
+        {{2560, 1600}, 2, 2},
+        {{2560, 1600}, 3, 3},
+        {{1920, 1080}, 3, 2},     // by one step, not straight to 1
+        {{1600, 1000}, 2.5, 1.5},
+        {{1280, 600}, 1.5, 1},    // never below 1
+        {{640, 480}, 1, 1},       // too small even at 1: the design stays
+        {{640, 480}, 0.75, 0.75}, // never raised
+        {{1228, 854}, 2, 2},      // exactly fits
+        {{1227, 854}, 2, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittingPixelRatio(window, c.screen, c.ratio), c.expected)
+            << c.screen.width() << "x" << c.screen.height() << " at " << c.ratio;
+    EXPECT_EQ(MainWindow::designSize().width(), 614);
+    EXPECT_GT(MainWindow::designSize().height(), 408) << "the menu bar over the canvas";
 }
 
 TEST(Window, IconHasTheSmallAndLargeImages) {
