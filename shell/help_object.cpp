@@ -77,6 +77,12 @@ void HelpObject::mouseMoveEvent(QMouseEvent* event) {
     if (countPointerPass(state_)) showMessage(window(), qtText(texts::kDoubleClickToOpenHelp));
 }
 
+void HelpObject::mousePressEvent(QMouseEvent* event) {
+    // Taken here: passed on, the canvas would give the keyboard to the
+    // command box, and the object would be gone before the double click.
+    event->accept();
+}
+
 void HelpObject::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (available_ && event->button() == Qt::LeftButton && onOpen) onOpen();

@@ -212,10 +212,11 @@ def choose_from_help_menu(ctx, key):
 
 
 def check_window_finds_its_files(ctx, prefix):
-    """Under X: the help object opens the installed Logo.txt, and the about
-    box shows the installed picture."""
+    """Under X: the help object opens the reference in the program's own
+    window, with no desktop program, and the about box shows the installed
+    picture."""
     _home, env = user_home(ctx.workdir, "casa-janela")
-    # What the desktop would open the help document with: here, a note of it.
+    # Were the desktop asked to open a document, this would take note of it.
     fake_bin = os.path.join(ctx.workdir, "bin-falso")
     opened = os.path.join(ctx.workdir, "xdg-open.txt")
     os.makedirs(fake_bin)
@@ -236,11 +237,10 @@ def check_window_finds_its_files(ctx, prefix):
     win.dismiss(win.dialog("a dica do objeto de ajuda"))
     ctx.display.xdotool("mousemove", *help_at)
     ctx.display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
-    wait_for("o Logo.txt aberto", lambda: os.path.exists(opened), 10)
-    with open(opened) as f:
-        url = f.read().strip()
-    expected = "file://" + os.path.join(prefix, "share", "pintaluz", "Logo.txt")
-    check(url == expected, "o objeto de ajuda abriu «%s», esperado «%s»" % (url, expected))
+    reference = wait_for("a janela da referência", lambda: ctx.display.windows("^Refer.*ncia dos comandos$"), 10)[0]
+    check(not os.path.exists(opened), "o objeto de ajuda chamou o xdg-open")
+    ctx.display.close(reference)
+    wait_for("a referência fechada", lambda: reference not in ctx.display.windows(""), 10)
     ctx.display.focus(wid)
 
     # "Ajuda" > "Informações sobre os autores": the picture over the second line.

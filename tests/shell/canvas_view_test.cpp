@@ -97,7 +97,7 @@ TEST(CanvasView, OnADenseScreenTheArrowIsDrawnAtTheCanvasScale) {
     int arrow = 0;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
-            arrow += single.pixel(x, y) != w->host().imageCanvas().image().pixel(x, y);
+            arrow += single.pixel(x, y) != w->host().pixelCanvas().image().pixel(x, y);
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
                     ASSERT_EQ(QColor(dense.pixel(2 * x + dx, 2 * y + dy)), QColor(single.pixel(x, y))) << x << "," << y;
@@ -123,7 +123,7 @@ TEST(CanvasView, ANoteSaysAFigureIsBeingDrawnAndNeverEntersThePicture) {
     EXPECT_LE(note.bottom(), 384) << "above the command box";
     Settle(*w);
     const QImage shown = OnScreen(*w);
-    const QImage& canvas = w->host().imageCanvas().image();
+    const PixelImage& canvas = w->host().pixelCanvas().image();
     int covered = 0;
     for (int y = note.top(); y <= note.bottom(); ++y)
         for (int x = note.left(); x <= note.right(); ++x) covered += shown.pixel(x, y) != canvas.pixel(x, y);

@@ -171,8 +171,17 @@ TEST(HelpObject, DoubleClickOpensTheReference) {
 
 TEST(HelpObject, AClickOnTheDrawingGivesTypingBack) {
     HelpFixture f;
+    ModalHand hand;
+    hand.then(ModalHand::accept());  // the hint of the first move
     f.chooseSintaxe();
     ASSERT_EQ(QApplication::focusWidget(), &f.help);
+    // A click on the object itself is no click on the drawing.
+    f.pointer.moveOver(f.help, {15, 25});
+    ASSERT_TRUE(RunUntil([&] { return hand.allAnswered() && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == f.w.window.get(); }));
+    QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, Qt::NoModifier, f.pointer.at(f.help, {15, 25}));
+    EXPECT_EQ(QApplication::focusWidget(), &f.help);
+    EXPECT_TRUE(f.help.available());
     // Anywhere on the canvas, away from the box and the object.
     QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, Qt::NoModifier, f.pointer.at(f.w->canvasView(), {300, 200}));
     EXPECT_EQ(QApplication::focusWidget(), &f.w->commandBox());

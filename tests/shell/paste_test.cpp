@@ -38,8 +38,8 @@ void ExpectSameDrawing(MainWindow& a, MainWindow& b) {
     EXPECT_EQ(s.heading, t.heading);
     EXPECT_EQ(s.penColor, t.penColor);
     EXPECT_EQ(s.backgroundColor, t.backgroundColor);
-    EXPECT_EQ(a.host().imageCanvas().penWidth(), b.host().imageCanvas().penWidth());
-    EXPECT_TRUE(a.host().imageCanvas().image() == b.host().imageCanvas().image()) << "the pixels differ";
+    EXPECT_EQ(a.host().pixelCanvas().penWidth(), b.host().pixelCanvas().penWidth());
+    EXPECT_TRUE(a.host().pixelCanvas().image() == b.host().pixelCanvas().image()) << "the pixels differ";
 }
 
 TEST(Paste, ALowerCaseLessonDrawsWhatTypingDraws) {
