@@ -69,7 +69,7 @@ ReferenceWindow::ReferenceWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(11);
     text_->setFont(font);
-    text_->setPlainText(qtText(ReferenciaDosComandos()));
+    text_->setPlainText(qtText(commandReference()));
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

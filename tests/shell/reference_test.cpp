@@ -28,7 +28,7 @@ TEST(Reference, F1OpensItFromAnywhere) {
     ReferenceWindow* ref = PressF1(&w->commandBox(), *w);
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->windowTitle(), "Referência dos comandos");
-    EXPECT_EQ(ref->text().toPlainText(), QString::fromStdString(ReferenciaDosComandos()));
+    EXPECT_EQ(ref->text().toPlainText(), QString::fromStdString(commandReference()));
     EXPECT_TRUE(ref->text().isReadOnly());
     EXPECT_TRUE(ref->text().font().fixedPitch() || QFontInfo(ref->text().font()).fixedPitch());
     EXPECT_GE(ref->text().font().pointSizeF(), 10);
