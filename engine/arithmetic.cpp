@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/double_double.h"
+#include "platform/bit_cast.h"
 
 namespace pintaluz {
 namespace {
@@ -36,7 +37,7 @@ float f32SubMul(float a, float b, double c) {
     double wErr;
     double w = twoSum(d, r, wErr);
     const double rest = wErr + rErr;
-    if (rest != 0 && std::isfinite(w) && (std::bit_cast<std::uint64_t>(w) & 1) == 0)
+    if (rest != 0 && std::isfinite(w) && (bitCast<std::uint64_t>(w) & 1) == 0)
         w = std::nextafter(w, rest > 0 ? INFINITY : -INFINITY);
     return f32(w);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Helpers shared by the engine's own files.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/arithmetic.h"
 #include "engine/turtle_state.h"
+#include "platform/bit_cast.h"
 
 namespace pintaluz::detail {
 
@@ -48,7 +48,7 @@ struct SinCosEntry {
 inline thread_local SinCosEntry sinCosCache[64];
 SinCos headingSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key);
 inline SinCos headingSinCos(float g) {
-    const auto bits = std::bit_cast<std::uint32_t>(g);
+    const auto bits = bitCast<std::uint32_t>(g);
     const std::uint64_t key = bits | (std::uint64_t(1) << 32);
     SinCosEntry& en = sinCosCache[(bits * 2654435769u) >> 26];
     if (en.key != key) [[unlikely]]
