@@ -1,9 +1,9 @@
 #include "batch/state_json.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/cp1252.h"
+#include "platform/float_text.h"
 
 namespace pintaluz {
 namespace {
@@ -44,9 +44,7 @@ const char* modeName(DrawMode m) {
 
 std::string FloatText(float v) {
     if (!std::isfinite(v)) return "null";
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return shortestText(v);
 }
 
 std::string EstadoJson(const Engine& e, const std::optional<std::string>& line,

@@ -1,11 +1,11 @@
 #include "interpreter/number_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "engine/arithmetic.h"
+#include "platform/float_text.h"
 
 namespace pintaluz {
 namespace {
@@ -108,15 +108,7 @@ double LerNumero(std::string_view text) {
         }
     }
     if (digits.empty()) return negative ? -0.0 : 0.0;
-    const std::string lit = digits + "e" + std::to_string(exponent);
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(lit.data(), lit.data() + lit.size(), v);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        // Decide by where the leading digit stands: too large or too small.
-        const long long lead = exponent + static_cast<long long>(digits.size());
-        v = lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    const double v = decimalToDouble(digits, exponent);
     return negative ? -v : v;
 }
 

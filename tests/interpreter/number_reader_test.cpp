@@ -197,3 +197,8 @@ TEST(LerNumero, AtTheBottomOfTheDoubleRange) {
 
 }  // namespace
 }  // namespace pintaluz
+
+#ifdef PINTALUZ_OWN_FLOAT_TEXT
+#include "platform/float_text.h"
+TEST(LerNumero, ReadsThroughOurOwnDecimalConversion) { EXPECT_TRUE(pintaluz::detail::usesOwnFloatText()); }
+#endif
