@@ -1,11 +1,14 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "batch/lote.h"
+#include "platform/os/arguments.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
+    pintaluz::os::useUtf8Console();
+    const std::vector<std::string> args = pintaluz::os::utf8Arguments(argc, argv);
     std::string error;
     const auto options = pintaluz::ParseLoteArgs(args, error);
     if (!options) {
@@ -15,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->entrada == "-") return pintaluz::RunLote(*options, std::cin, std::cout, std::cerr);
-    std::ifstream in(options->entrada, std::ios::binary);
+    std::ifstream in(std::filesystem::path(std::u8string(options->entrada.begin(), options->entrada.end())),
+                     std::ios::binary);
     if (!in) {
         std::cerr << "pintaluz-lote: não foi possível ler " << options->entrada << "\n";
         return 2;

@@ -1,0 +1,18 @@
+#pragma once
+// What a command-line program gets from the system, the same on every one:
+// its arguments as UTF-8, and a console that shows UTF-8.
+
+#include <string>
+#include <vector>
+
+namespace pintaluz::os {
+
+// The arguments after the program's name, in UTF-8. On Windows they come
+// from the wide command line: main()'s argv is in the ANSI code page, where
+// "Conceição" may lose letters.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
+// Text written to a console is taken as UTF-8 (Windows; elsewhere it is).
+void useUtf8Console();
+
+}  // namespace pintaluz::os
