@@ -47,7 +47,7 @@ const std::uint32_t kHalfPiFraction[40] = {
     0x5d3e4822u, 0xf8963fccu, 0x9250cca3u, 0xd9c8b67bu, 0x8400f971u, 0x42c77e0bu,
     0x31b4906cu, 0x38aba734u, 0xd22c7f51u, 0xfa499ebfu, 0x06caba47u, 0xb9475b2cu,
     0x38c5e6acu, 0x410aa577u, 0x3daa520eu, 0xe12d2cdau};
-const double kHalfPi[3] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
+constexpr double kHalfPi[3] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
 const double kAtanTable[65][2] = {
     {0x0p+0, 0x0p+0},
     {0x1.fff555bbb729bp-7, -0x1.220c39d4dff5p-61},

@@ -12,13 +12,17 @@ PACOTES_PROGRAMA=(
   qt6-base-dev qt6-translations-l10n libpng-dev
   fonts-dejavu-core
 )
+# The Windows build (mingw-w64, run under Wine) and the WebAssembly build
+# (emscripten, run under node, which it brings).
+PACOTES_CRUZADOS=(g++-mingw-w64-x86-64 wine wine64 emscripten)
 # What the whole test suite needs besides: GoogleTest and Google Benchmark,
 # an X server with a key tool and a screenshot tool for the window tests,
 # valgrind, setpriv (util-linux) to drop root rights, python3 for the window
 # tests' harness, the pt_BR locale that some tests run under, MPFR, the
 # reference the trigonometry is checked against, the desktop's checks of the
-# menu entry and the AppStream file, and what makes and checks the Debian
-# package (dpkg-shlibdeps, and file, which CPack needs for it).
+# menu entry and the AppStream file, what makes and checks the Debian
+# package (dpkg-shlibdeps, and file, which CPack needs for it), and the cross
+# builds.
 PACOTES_TESTES=(
   "${PACOTES_PROGRAMA[@]}"
   libgtest-dev googletest libbenchmark-dev
@@ -26,6 +30,7 @@ PACOTES_TESTES=(
   valgrind util-linux python3 locales
   libmpfr-dev
   desktop-file-utils appstream lintian dpkg-dev file
+  "${PACOTES_CRUZADOS[@]}"
 )
 
 # Bold only on a terminal: CI logs show escape codes as they are.
@@ -79,4 +84,39 @@ compilar() {
   cmake -S "$RAIZ" -B "$pasta" "$@"
   titulo "Compilando ($TAREFAS tarefas)"
   cmake --build "$pasta" -j "$TAREFAS"
+}
+
+# Debian's emscripten runs its JavaScript tools on Debian's node modules; a
+# node that is not Debian's own does not look for them there.
+usar_emscripten() {
+  local d
+  for d in /usr/share/nodejs /usr/lib/nodejs; do
+    if [ -d "$d" ] && [[ ":${NODE_PATH:-}:" != *":$d:"* ]]; then
+      NODE_PATH="${NODE_PATH:+$NODE_PATH:}$d"
+    fi
+  done
+  export NODE_PATH
+}
+
+# compilar_cruzado windows|web PASTA ALVO... [-- opções do cmake...]
+# Only the targets named, Release, without Qt: for Windows with mingw-w64,
+# for WebAssembly with emscripten (toolchains in cmake/toolchains/). The
+# folder is reused: a second run compiles only what changed.
+compilar_cruzado() {
+  local sistema="$1" pasta="$2" toolchain
+  shift 2
+  local alvos=() opcoes=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do alvos+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  opcoes=("$@")
+  case "$sistema" in
+    windows) toolchain="$RAIZ/cmake/toolchains/mingw-w64.cmake" ;;
+    web) toolchain="$RAIZ/cmake/toolchains/emscripten.cmake"; usar_emscripten ;;
+    *) erro "compilar_cruzado: sistema desconhecido: $sistema" ;;
+  esac
+  titulo "Configurando para $sistema em $pasta"
+  cmake -S "$RAIZ" -B "$pasta" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DPINTALUZ_QT=OFF -DBUILD_TESTING=OFF -DPINTALUZ_BENCHMARKS=OFF ${opcoes[@]+"${opcoes[@]}"}
+  titulo "Compilando ${alvos[*]} para $sistema ($TAREFAS tarefas)"
+  cmake --build "$pasta" -j "$TAREFAS" --target "${alvos[@]}"
 }

@@ -3,7 +3,10 @@
 # (em um Xvfb próprio, por isso não é preciso ecrã).
 #
 #   ./scripts/testar.sh                 compilação normal, todos os testes, e de
-#                                       novo o núcleo sem Qt (em PASTA-sem-qt)
+#                                       novo o núcleo sem Qt (em PASTA-sem-qt),
+#                                       comparado bit a bit com o mesmo núcleo
+#                                       para Windows (PASTA-windows, no Wine) e
+#                                       para WebAssembly (PASTA-web, no node)
 #   ./scripts/testar.sh --sanitizadores com AddressSanitizer e UBSan, em outra pasta
 #
 # Outros argumentos vão para o ctest: ./scripts/testar.sh -R e2e
@@ -41,9 +44,15 @@ ctest --test-dir "$PASTA" --output-on-failure -j "$TAREFAS" ${FILTRO[@]+"${FILTR
 
 if [ "$SANITIZADORES" -eq 0 ]; then
   # The core once more with no Qt at all, as the Windows and web editions
-  # build it: engine, interpreter, pintaluz-lote and their tests.
+  # build it: engine, interpreter, pintaluz-lote and their tests; and its
+  # pintaluz-lote against the same one built for Windows (run under Wine)
+  # and for WebAssembly (run under node), bit for bit (the cruzado.* tests).
   SEM_QT="$PASTA-sem-qt"
-  compilar "$SEM_QT" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF
+  compilar_cruzado windows "$PASTA-windows" pintaluz-lote
+  compilar_cruzado web "$PASTA-web" pintaluz-lote
+  compilar "$SEM_QT" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF \
+    -DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe" \
+    -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
   titulo "Rodando os testes sem Qt em $SEM_QT"
   ctest --test-dir "$SEM_QT" --output-on-failure -j "$TAREFAS" "$@"
 fi

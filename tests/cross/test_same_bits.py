@@ -57,17 +57,17 @@ def wine_runner(exe, prefix):
     if not wine:
         fail("wine não encontrado")
     wineserver = shutil.which("wineserver") or str(Path(wine).with_name("wineserver"))
-    # A server of our own that stays up between the runs, started with no
-    # pipe of ours open: one that a run started would hold its output open
-    # until it timed out.
+    # The server and Wine's own services stay up between the runs; started
+    # here with no pipe of ours open, since whatever a run started would
+    # hold its output open for as long as it lives.
     prefix.mkdir(parents=True, exist_ok=True)
-    subprocess.run([wineserver, "-p"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=False)
-    if not (prefix / "system.reg").exists():
-        t0 = time.monotonic()
-        subprocess.run([wine, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600, check=False)
-        print(f"prefixo do Wine criado em {prefix} em {time.monotonic() - t0:.1f} s")
+    quiet = dict(env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                 check=False)
+    subprocess.run([wineserver, "-p"], **quiet)
+    fresh = not (prefix / "system.reg").exists()
+    t0 = time.monotonic()
+    subprocess.run([wine, "wineboot"] + (["--init"] if fresh else []), timeout=600, **quiet)
+    print(f"Wine {'preparou o prefixo' if fresh else 'iniciou'} em {prefix} em {time.monotonic() - t0:.1f} s")
     return Runner("windows", [wine, str(exe)], env, crlf=True), [wineserver, "-k"], env
 
 
@@ -131,9 +131,12 @@ def main():
             for runner in (reference, other):
                 folder = out / runner.name / label
                 folder.mkdir(parents=True)
-                shutil.copyfile(script, folder / "entrada.txt")
-                args = ["--estado", "--pasta", ".", "--saida", "final.bmp", "entrada.txt"]
-                if label.endswith("_2"):
+                # One run with a name, a file name and a window size of its own.
+                special = label.endswith("_2")
+                entrada = "roteiro-ação.txt" if special else "entrada.txt"
+                shutil.copyfile(script, folder / entrada)
+                args = ["--estado", "--pasta", ".", "--saida", "final.bmp", entrada]
+                if special:
                     args = ["--nome", "Conceição", "--janela", "800x600"] + args
                 code, estado, secs = runner.run(folder, args)
                 times[runner.name] += secs
