@@ -1,8 +1,10 @@
 #include "engine/undo.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <utility>
+
+#include "platform/bit_cast.h"
 
 namespace pintaluz {
 namespace {
@@ -67,7 +69,7 @@ void xorWithBase(PixelImage& image, Rgb background, const PixelImage* picture) {
     }
 }
 
-bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(float a, float b) { return bitCast<std::uint32_t>(a) == bitCast<std::uint32_t>(b); }
 
 bool sameLine(const LineShape& a, const LineShape& b) {
     return same(a.x1, b.x1) && same(a.y1, b.y1) && same(a.x2, b.x2) && same(a.y2, b.y2) && a.visible == b.visible &&
