@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "platform/os/arguments.h"
 #include "platform/os/files.h"
 
 namespace pintaluz::os {
@@ -336,5 +337,13 @@ std::string pathInFolder(std::string_view folder, std::string_view relative) {
     for (char c : relative) path += c == '\\' ? '/' : c;
     return path;
 }
+
+// The command line: arguments are already UTF-8 here, and so is the console.
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+void useUtf8Console() {}
 
 }  // namespace pintaluz::os
