@@ -6,6 +6,7 @@
 #include "engine/commands.h"
 #include "engine/internal.h"
 #include "engine/trig.h"
+#include "platform/bit_cast.h"
 
 namespace pintaluz {
 
@@ -75,7 +76,7 @@ void skipTo(float& h, double s, std::int64_t last, double estimate, More more) {
 template <class More>
 void skipAhead(float& h, double step, double estimate, More more) {
     if (!more(h)) return;
-    const std::uint32_t b = std::bit_cast<std::uint32_t>(h) & 0x7fffffffu;
+    const std::uint32_t b = bitCast<std::uint32_t>(h) & 0x7fffffffu;
     const int ex = int(b >> 23);
     if (ex == 0 || ex == 255) return;  // zero, subnormal: a few plain steps
     const double a = std::fabs(double(h));
@@ -91,7 +92,7 @@ void skipAhead(float& h, double step, double estimate, More more) {
     const float h1 = wholeTurn(h, step), h2 = wholeTurn(h1, step);
     const double s = double(h1) - double(h);
     if (s == 0 || double(h2) - double(h1) != s) return;
-    const double low = double(std::bit_cast<float>(b & 0x7f800000u)), high = 2 * low;  // a in [low, high)
+    const double low = double(bitCast<float>(b & 0x7f800000u)), high = 2 * low;  // a in [low, high)
     const double room = away ? high - a : a - low;
     // Every h + j*s with j <= last, and the step after it, stays in the binade.
     const auto last = std::int64_t(room / std::fabs(s)) - 2;
