@@ -2,6 +2,7 @@
 // The command box's key handler: upper-cases each key and runs a line on Enter.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,7 @@ struct LineReport {
     // or a number that does not fit its conversion.
     bool ran = false;
     bool missingParameter = false;
-    PictureOutcome picture = PictureOutcome::Done;  // SALVAR and ABRIR that ran: how it went
+    std::optional<PictureOutcome> picture;  // SALVAR and ABRIR: how it went
 };
 
 // Runs one line. A figure it starts is left in `e.figure` for the caller.
