@@ -2,9 +2,12 @@
 // Undo and redo of whole lines: the window and the web edition keep one
 // UndoHistory beside their Engine.
 //
-//     history.beforeLine(e);   // before every line typed (no figure running)
+//     history.beforeLine(e);   // before every line runs (no figure running); with
+//                              // KeyPress: when the key is Enter, before the call
 //     runLine(e, line); ...    // the line, its figure to the end or to Esc
-//     history.afterLine(e);    // optional: settles now what beforeLine would settle next time
+//     history.afterLine(e);    // when the line is over: settles now what beforeLine would
+//                              // settle next time (canUndo exact; a window enlarged
+//                              // between two lines then makes no empty step)
 //     history.undo(e);         // Ctrl+Z: back to before the last line that changed something
 //     history.redo(e);         // Ctrl+Shift+Z, Ctrl+Y
 //
