@@ -122,17 +122,21 @@ std::optional<std::string> pairHint(const LineReport& r, const CommandRow& row) 
 std::vector<std::string_view> closestNames(std::string_view word) {
     std::vector<std::string_view> best;
     if (word.size() < 3) return best;  // a slip in one or two letters could be almost any name
-    const std::size_t limit = word.size() <= 4 ? 1 : 2;
-    std::size_t bestDistance = limit + 1;
+    // Half edits: a name cut short («GIRAR» for GIRARFACE) counts one and a
+    // half, behind a true slip of one letter («LIMPA» is LIMPAR before LIMPARSEM).
+    const std::size_t limit = word.size() <= 4 ? 2 : 4;
+    std::size_t bestScore = limit + 1;
     for (const CommandRow& row : commandTable()) {
         if (row.name == word) continue;
-        const std::size_t d = distance(word, row.name);
-        if (d > limit) continue;
-        if (d < bestDistance) {
-            bestDistance = d;
+        std::size_t score = 2 * distance(word, row.name);
+        const bool cutShort = row.name.size() > word.size() && row.name.substr(0, word.size()) == word;
+        if (cutShort) score = std::min<std::size_t>(score, 3);
+        if (score > limit) continue;
+        if (score < bestScore) {
+            bestScore = score;
             best.clear();
         }
-        if (d == bestDistance && best.size() < 2) best.push_back(row.name);
+        if (score == bestScore && best.size() < 2) best.push_back(row.name);
     }
     return best;
 }

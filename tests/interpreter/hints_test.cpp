@@ -68,6 +68,9 @@ TEST(Hints, TheTableOfCases) {
         {"QUADRADO 50", "Não conheço QUADRADO. Você quis dizer QUADRADOD ou QUADRADOE?"},
         {"LIMPA", "Não conheço LIMPA. Você quis dizer LIMPAR?"},
         {"CORR 4", "Não conheço CORR. Você quis dizer COR?"},
+        {"GIRAR 90", "Não conheço GIRAR. Você quis dizer GIRARFACE?"},  // not GRAU
+        {"INVERTER", "Não conheço INVERTER. Você quis dizer INVERTERCOR?"},
+        {"TRIANGULO 80", "Não conheço TRIANGULO. Você quis dizer TRIANGULOD ou TRIANGULOE?"},
         {"ÁRVORE 5", "Não conheço ÁRVORE. Você quis dizer ARVORE?"},
         {"APAGAR", "Não conheço APAGAR."},
         {"OI", "Não conheço OI."},
