@@ -64,7 +64,7 @@ struct Desk {
 };
 
 // One line's worth: the snapshot before it, then a turn (a step of its own).
-void BM_AntesDaLinha(benchmark::State& st) {
+void BM_BeforeLine(benchmark::State& st) {
     Desk d(int(st.range(0)));
     UndoHistory history;
     for (auto _ : st) {
@@ -77,7 +77,7 @@ void BM_AntesDaLinha(benchmark::State& st) {
     st.counters["MB"] = double(history.bytes()) / (1 << 20);
 }
 
-void BM_DesfazerRefazer(benchmark::State& st) {
+void BM_UndoRedo(benchmark::State& st) {
     Desk d(int(st.range(0)));
     UndoHistory history;
     for (int i = 0; i < 10; ++i) {
@@ -94,7 +94,7 @@ void BM_DesfazerRefazer(benchmark::State& st) {
 
 // The memory of one step (the picture, kept once for all, apart), and how
 // many fit in the limit.
-void BM_MemoriaPorPasso(benchmark::State& st) {
+void BM_MemoryPerStep(benchmark::State& st) {
     Desk d(int(st.range(0)));
     const auto picture = d.host.canvas().snapshot().picture;
     const std::size_t pictureBytes = picture ? picture->byteCount() : 0;
@@ -115,9 +115,9 @@ void BM_MemoriaPorPasso(benchmark::State& st) {
     st.counters["KB_da_foto"] = double(pictureBytes) / 1024;
 }
 
-BENCHMARK(BM_AntesDaLinha)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DesfazerRefazer)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemoriaPorPasso)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeforeLine)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedo)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryPerStep)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pintaluz
