@@ -40,17 +40,19 @@ struct SinCos {
     double c, s;
 };
 // cos and sin of DirecaoParaRadianos(g). A figure keeps coming back to a few
-// headings, so they are remembered: the same values, without the work.
+// headings, so they are remembered: the same values, without the work. 256
+// places: with 64 the tree's headings 0 and 360, which it takes by turns,
+// shared one, and the multiples of 10 of a circle five.
 struct SinCosEntry {
     std::uint64_t key;  // the heading's bits with bit 32 set; 0 is empty
     double c, s;
 };
-inline thread_local SinCosEntry sinCosCache[64];
+inline thread_local SinCosEntry sinCosCache[256];
 SinCos headingSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key);
 inline SinCos headingSinCos(float g) {
     const auto bits = bitCast<std::uint32_t>(g);
     const std::uint64_t key = bits | (std::uint64_t(1) << 32);
-    SinCosEntry& en = sinCosCache[(bits * 2654435769u) >> 26];
+    SinCosEntry& en = sinCosCache[(bits * 2654435769u) >> 24];
     if (en.key != key) [[unlikely]]
         return headingSinCosMiss(g, en, key);
     return SinCos{en.c, en.s};
