@@ -157,4 +157,28 @@ std::string hintPictureSaved(std::string_view fileName);
 // operation it runs ("Frente" gives "100"); empty for an unknown one.
 std::string_view exampleParameter(std::string_view operation);
 
+// --- The web edition -----------------------------------------------------------
+
+// The about box's line on where SALVAR and ABRIR keep the drawings.
+inline constexpr std::string_view kDrawingsAreInThisBrowser =
+    "Os desenhos ficam guardados neste navegador, neste computador.";
+// The menu of what the page adds to the window: the drawing to and from the computer.
+inline constexpr std::string_view kDrawingMenu = "Desenho";
+inline constexpr std::string_view kDownloadPng = "Baixar o desenho (PNG)";
+inline constexpr std::string_view kDownloadBmp = "Baixar o desenho (BMP)";
+inline constexpr std::string_view kOpenFromComputer = "Abrir uma imagem BMP do computador...";
+inline constexpr std::string_view kHelpTitle = "Sintaxe dos comandos";
+inline constexpr std::string_view kClose = "Fechar";
+// A picture from the computer that cannot be opened; the reason as for ABRIR.
+inline std::string cannotOpenUploadedPicture(std::string_view fileName, std::string_view why) {
+    return "Não foi possível abrir a imagem \"" + std::string(fileName) + "\": " + std::string(why);
+}
+// It was opened and kept in the folder under a name the command box can type.
+inline std::string uploadedPictureKept(std::string_view name) {
+    return "A imagem está na tela e foi guardada na pasta dos desenhos. Para abri-la de novo, digite ABRIR\\" +
+           std::string(name);
+}
+inline constexpr std::string_view kCannotKeepUploadedPicture =
+    "A imagem está na tela, mas não foi possível guardá-la na pasta dos desenhos: o navegador não deu espaço.";
+
 }  // namespace pintaluz::texts

@@ -15,6 +15,11 @@ PACOTES_PROGRAMA=(
 # The Windows build (mingw-w64, run under Wine) and the WebAssembly build
 # (emscripten, run under node, which it brings).
 PACOTES_CRUZADOS=(g++-mingw-w64-x86-64 wine wine64 emscripten)
+# What the web edition needs to build and be served: Debian's emscripten
+# (with its node) and python3 for the local server.
+PACOTES_WEB=(
+  cmake make emscripten nodejs python3
+)
 # What the whole test suite needs besides: GoogleTest and Google Benchmark,
 # an X server with a key tool and a screenshot tool for the window tests,
 # valgrind, setpriv (util-linux) to drop root rights, python3 for the window
@@ -30,7 +35,7 @@ PACOTES_TESTES=(
   valgrind util-linux python3 locales
   libmpfr-dev
   desktop-file-utils appstream lintian dpkg-dev file
-  "${PACOTES_CRUZADOS[@]}"
+  "${PACOTES_CRUZADOS[@]}" "${PACOTES_WEB[@]}" chromium
 )
 
 # Bold only on a terminal: CI logs show escape codes as they are.

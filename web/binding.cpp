@@ -1,0 +1,168 @@
+// The page's way into the program: plain functions over one WebSession.
+// Strings cross as UTF-8; a returned string stays valid until the next call.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interpreter/dispatcher.h"
+#include "platform/bmp.h"
+#include "platform/cp1252.h"
+#include "platform/texts.h"
+#include "resources/help/referencia.h"
+#include "shell/menus.h"
+#include "web/picture_import.h"
+#include "web/web_session.h"
+
+using namespace pintaluz;
+using namespace pintaluz::web;
+
+namespace {
+
+std::unique_ptr<WebSession> session;
+std::string returned;
+std::vector<std::uint8_t> returnedBytes;
+int frameRects[8];
+
+const char* give(std::string s) {
+    returned = std::move(s);
+    return returned.c_str();
+}
+
+void appendJson(std::string& out, std::string_view s) {
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+}
+
+void appendField(std::string& out, std::string_view key, std::string_view value) {
+    if (out.size() > 1) out += ',';
+    appendJson(out, key);
+    out += ':';
+    appendJson(out, value);
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pz_start() { session = std::make_unique<WebSession>(); }
+EMSCRIPTEN_KEEPALIVE void pz_restart() { session->restart(); }
+EMSCRIPTEN_KEEPALIVE void pz_set_name(const char* utf8) { session->setUserName(utf8); }
+
+// The key's outcome: the character to insert times 256, plus 1 when a line
+// ran, 2 when the box's text changed, 4 while a figure runs.
+EMSCRIPTEN_KEEPALIVE int pz_key(unsigned codePoint, const char* boxUtf8) {
+    const KeyOutcome k = session->keyPress(char32_t(codePoint), boxUtf8);
+    return int(k.insert) * 256 | (k.ranLine ? 1 : 0) | (k.boxChanged ? 2 : 0) | (session->figureRunning() ? 4 : 0);
+}
+EMSCRIPTEN_KEEPALIVE int pz_run_slice(double ms) { return session->runSlice(ms) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void pz_stop() { session->stopFigure(); }
+EMSCRIPTEN_KEEPALIVE int pz_running() { return session->figureRunning() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* pz_box_text() { return give(session->boxText()); }
+
+EMSCRIPTEN_KEEPALIVE int pz_message_count() { return int(session->host().messages().size()); }
+EMSCRIPTEN_KEEPALIVE const char* pz_take_message() {
+    auto& m = session->host().messages();
+    if (m.empty()) return give({});
+    std::string first = std::move(m.front());
+    m.erase(m.begin());
+    return give(std::move(first));
+}
+EMSCRIPTEN_KEEPALIVE int pz_store_changed() { return session->host().storedCanvas().takeStoreChanged() ? 1 : 0; }
+
+// Canvas rectangle, then arrow rectangle, each x0 y0 x1 y1.
+EMSCRIPTEN_KEEPALIVE const int* pz_frame() {
+    const WebSession::Frame f = session->frame();
+    const PixelRect* r[2] = {&f.canvas, &f.arrow};
+    for (int i = 0; i < 2; ++i) {
+        const bool empty = r[i]->empty();
+        frameRects[i * 4 + 0] = empty ? 0 : r[i]->x0;
+        frameRects[i * 4 + 1] = empty ? 0 : r[i]->y0;
+        frameRects[i * 4 + 2] = empty ? 0 : r[i]->x1;
+        frameRects[i * 4 + 3] = empty ? 0 : r[i]->y1;
+    }
+    return frameRects;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_canvas_rgba() { return session->canvasRgba(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_arrow_rgba() { return session->arrowRgba(); }
+
+// The drawing as the BMP file SALVAR writes; its size from pz_bytes_size.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_encode_bmp() {
+    returnedBytes = encodeBmp24(session->host().storedCanvas().pixels().image());
+    return returnedBytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int pz_bytes_size() { return int(returnedBytes.size()); }
+
+// A picture from the computer; its message (kept or refused) is queued.
+EMSCRIPTEN_KEEPALIVE int pz_import_picture(const char* fileNameUtf8, const std::uint8_t* bytes, int size) {
+    return importPicture(*session, fileNameUtf8, std::span<const std::uint8_t>(bytes, std::size_t(size))) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double pz_max_picture_file_bytes() { return double(kMaxBmpFileBytes); }
+
+EMSCRIPTEN_KEEPALIVE const char* pz_help() {
+    try {
+        return give(ReferenciaDosComandos());
+    } catch (const std::exception&) {
+        return give({});
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pz_greeting(const char* nameUtf8) { return give(texts::greeting(nameUtf8)); }
+
+// Every fixed text of the page and the menu bar, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
+    std::string o = "{";
+    appendField(o, "legenda", texts::kCaption);
+    appendField(o, "titulo", texts::kWindowTitle);
+    appendField(o, "ok", texts::kOk);
+    appendField(o, "cancelar", texts::kCancel);
+    appendField(o, "qualNome", texts::kWhatIsYourName);
+    appendField(o, "sobreTitulo", texts::kAboutTitle);
+    appendField(o, "credito1", texts::kAboutFirstCredit);
+    appendField(o, "credito2", texts::kAboutSecondCredit);
+    appendField(o, "pasta", texts::kDrawingsAreInThisBrowser);
+    appendField(o, "menuDesenho", texts::kDrawingMenu);
+    appendField(o, "baixarPng", texts::kDownloadPng);
+    appendField(o, "baixarBmp", texts::kDownloadBmp);
+    appendField(o, "abrirDoComputador", texts::kOpenFromComputer);
+    appendField(o, "ajudaTitulo", texts::kHelpTitle);
+    appendField(o, "fechar", texts::kClose);
+    o += ",\"menus\":[";
+    bool firstMenu = true;
+    for (const MenuDesign& m : MenuBarDesign()) {
+        if (!firstMenu) o += ',';
+        firstMenu = false;
+        std::string menu = "{";
+        appendField(menu, "nome", m.name);
+        appendField(menu, "legenda", m.caption);
+        menu += ",\"itens\":[";
+        for (std::size_t i = 0; i < m.entries.size(); ++i) {
+            if (i) menu += ',';
+            std::string item = "{";
+            appendField(item, "nome", m.entries[i].name);
+            appendField(item, "legenda", m.entries[i].caption);
+            menu += item + "}";
+        }
+        o += menu + "]}";
+    }
+    o += "]}";
+    return give(std::move(o));
+}
+
+}  // extern "C"

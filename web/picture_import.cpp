@@ -1,0 +1,86 @@
+#include "web/picture_import.h"
+
+#include <cstdio>
+
+#include "interpreter/dispatcher.h"
+#include "platform/bmp.h"
+#include "platform/cp1252.h"
+#include "platform/texts.h"
+#include "web/web_session.h"
+
+namespace pintaluz::web {
+namespace {
+
+// Long enough for any name a child picks; short enough for every file system.
+constexpr std::size_t kMaxNameBytes = 64;
+
+bool exists(const std::string& path) {
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
+// Written beside the target and renamed over it: never half a file.
+bool writeWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string folderNameFor(const std::string& fileNameUtf8) {
+    std::string stem = fileNameUtf8;
+    const auto slash = stem.find_last_of("/\\");
+    if (slash != std::string::npos) stem.erase(0, slash + 1);
+    if (stem.size() >= 4) {
+        std::string ext = stem.substr(stem.size() - 4);
+        for (char& c : ext) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (ext == ".bmp") stem.resize(stem.size() - 4);
+    }
+    std::string name;
+    for (char c : cp1252::fromUtf8(stem)) {
+        auto code = static_cast<std::uint8_t>(c);
+        if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F && cp1252::toUnicode(code) < 0xA0) ||
+            c == '/' || c == '\\')
+            code = '_';
+        name += char(MaiusculaDaTecla(code));
+        if (name.size() >= kMaxNameBytes) break;
+    }
+    if (name.find_first_not_of(" ._") == std::string::npos) name = "IMAGEM";
+    return cp1252::toUtf8(name);
+}
+
+bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::span<const std::uint8_t> bytes) {
+    WebHost& host = session.host();
+    BmpResult decoded = decodeBmp(bytes);
+    if (!decoded.image) {
+        host.messageBox(texts::cannotOpenUploadedPicture(fileNameUtf8, decoded.message));
+        return false;
+    }
+    host.storedCanvas().pixels().setPicture(std::move(*decoded.image));
+
+    // Never over a drawing already there: a second picture of the same name gets a number.
+    const std::string base = folderNameFor(fileNameUtf8);
+    std::string name = base;
+    for (int n = 2; exists(std::string(kDrawingsFolder) + "/" + name + ".bmp") && n < 1000; ++n)
+        name = base + std::to_string(n);
+    if (writeWhole(std::string(kDrawingsFolder) + "/" + name + ".bmp", bytes)) {
+        host.storedCanvas().markStoreChanged();
+        host.messageBox(texts::uploadedPictureKept(name));
+    } else {
+        host.messageBox(std::string(texts::kCannotKeepUploadedPicture));
+    }
+    return true;
+}
+
+}  // namespace pintaluz::web

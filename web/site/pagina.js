@@ -1,0 +1,473 @@
+// The shell of the web edition: it shows what the program draws and says,
+// and hands it the keys. Every command, every text and every pixel come from
+// the program itself (pintaluz.wasm); nothing here knows the language.
+import criarPintaluz from './pintaluz.js';
+
+const LARGURA = 614;
+const ALTURA = 408;
+// About this much of each animation frame goes to a running figure.
+const FATIA_MS = 7;
+
+const $ = (id) => document.getElementById(id);
+const tela = $('tela');
+const seta = $('seta');
+const comando = $('comando');
+const telaCtx = tela.getContext('2d', { alpha: false });
+const setaCtx = seta.getContext('2d');
+
+let m;        // the program
+let textos;   // its fixed texts
+let pronto = false;  // the name has been asked: lines may run
+let rodando = false; // a figure runs in slices
+const historico = [];
+let posHistorico = 0;
+let rascunho = '';
+let guardando = Promise.resolve();
+
+// --- Pixels: one canvas pixel to a whole number of device pixels ----------
+
+function ajustarEscala() {
+  const dpr = window.devicePixelRatio || 1;
+  const inteiro = Math.max(1, Math.round(dpr));
+  document.documentElement.style.setProperty('--px', `${inteiro / dpr}px`);
+  matchMedia(`(resolution: ${dpr}dppx)`).addEventListener('change', ajustarEscala, { once: true });
+}
+
+function pintar(ctx, ptr, x0, y0, x1, y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  const bytes = new Uint8ClampedArray(m.HEAPU8.buffer, ptr, LARGURA * ALTURA * 4);
+  ctx.putImageData(new ImageData(bytes, LARGURA, ALTURA), 0, 0, x0, y0, x1 - x0, y1 - y0);
+}
+
+function apresentar() {
+  const r = new Int32Array(m.HEAPU8.buffer, m._pz_frame(), 8).slice();
+  pintar(telaCtx, m._pz_canvas_rgba(), r[0], r[1], r[2], r[3]);
+  if (r[6] > r[4] && r[7] > r[5]) {
+    setaCtx.clearRect(r[4], r[5], r[6] - r[4], r[7] - r[5]);
+    pintar(setaCtx, m._pz_arrow_rgba(), r[4], r[5], r[6], r[7]);
+  }
+}
+
+// --- Strings across the boundary ---------------------------------------------
+
+function comTexto(s, f) {
+  const n = m.lengthBytesUTF8(s) + 1;
+  const p = m._malloc(n);
+  try {
+    m.stringToUTF8(s, p, n);
+    return f(p);
+  } finally {
+    m._free(p);
+  }
+}
+
+// --- Boxes: modal, captioned "Logo", one at a time ----------------------------
+
+let filaDeCaixas = Promise.resolve();
+
+function abrirModal(dialogo, foco) {
+  return new Promise((resolver) => {
+    dialogo.addEventListener('close', () => resolver(dialogo.returnValue), { once: true });
+    dialogo.returnValue = '';
+    dialogo.showModal();
+    if (foco) foco.focus();
+  });
+}
+
+function mensagem(texto) {
+  const d = $('mensagem');
+  const vez = filaDeCaixas.then(() => {
+    d.querySelector('.texto').textContent = texto;  // the user's name may be in it: never markup
+    return abrirModal(d, d.querySelector('.ok'));
+  });
+  filaDeCaixas = vez.then(() => {}, () => {});
+  return vez;
+}
+
+function perguntarNome() {
+  const d = $('entrada');
+  const campo = $('entrada-nome');
+  campo.value = '';
+  return abrirModal(d, campo).then((v) => (v === 'ok' ? campo.value : ''));
+}
+
+async function mostrarMensagens() {
+  const vezes = [];
+  while (m._pz_message_count() > 0) vezes.push(mensagem(m.UTF8ToString(m._pz_take_message())));
+  await Promise.all(vezes);
+}
+
+function algumaCaixaAberta() {
+  return document.querySelector('dialog[open]') !== null;
+}
+
+// --- The drawings folder, kept in the browser ------------------------------------
+
+function sincronizar(carregar) {
+  guardando = guardando.then(() => new Promise((resolver) => {
+    m.FS.syncfs(carregar, (erro) => {
+      if (erro) console.warn('Pintaluz: pasta dos desenhos', erro);
+      resolver();
+    });
+  }));
+  return guardando;
+}
+
+function guardarSeMudou() {
+  if (m._pz_store_changed()) sincronizar(false);
+}
+
+async function montarPasta() {
+  m.FS.mkdir('/pintaluz');
+  m.FS.mount(m.FS.filesystems.IDBFS, {}, '/pintaluz');
+  await sincronizar(true);
+  try {
+    m.FS.mkdir('/pintaluz/desenhos');
+  } catch (e) {
+    // already there from an earlier visit
+  }
+  // A child's drawings should still be there tomorrow.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+}
+
+// --- The command box ------------------------------------------------------------
+
+function digitar(ch) {
+  if (!pronto) return;
+  const cp = ch === '\r' ? 13 : ch.codePointAt(0);
+  const linha = comando.value;
+  const r = comTexto(linha, (p) => m._pz_key(cp, p));
+  const inserir = r >>> 8;
+  if (r & 1) {
+    if (linha !== '') historico.push(linha);
+    posHistorico = historico.length;
+    rascunho = '';
+  }
+  if (r & 2) comando.value = m.UTF8ToString(m._pz_box_text());
+  if (inserir) {
+    const s = String.fromCodePoint(inserir);
+    comando.setRangeText(s, comando.selectionStart, comando.selectionEnd, 'end');
+  }
+  if (r & 1) depoisDaLinha(r & 4);
+}
+
+function depoisDaLinha(comFigura) {
+  apresentar();
+  guardarSeMudou();
+  mostrarMensagens();
+  if (comFigura && !rodando) {
+    rodando = true;
+    requestAnimationFrame(fatia);
+  }
+}
+
+function fatia() {
+  if (!rodando) return;
+  if (algumaCaixaAberta()) {  // a modal box holds the program, as in the window
+    filaDeCaixas.then(() => requestAnimationFrame(fatia));
+    return;
+  }
+  const segue = m._pz_run_slice(FATIA_MS);
+  apresentar();
+  if (segue) {
+    if (document.hidden) setTimeout(fatia, 0);
+    else requestAnimationFrame(fatia);
+    return;
+  }
+  fimDaFigura();
+}
+
+function fimDaFigura() {
+  rodando = false;
+  comando.value = m.UTF8ToString(m._pz_box_text());
+  comando.setSelectionRange(comando.value.length, comando.value.length);
+  apresentar();
+  guardarSeMudou();
+  mostrarMensagens();
+}
+
+function parar() {
+  if (!m._pz_running()) return;
+  m._pz_stop();
+  fimDaFigura();
+}
+
+function lembrar(passo) {
+  if (historico.length === 0) return;
+  const fim = historico.length;
+  if (posHistorico === fim) rascunho = comando.value;
+  posHistorico = Math.min(Math.max(posHistorico + passo, 0), fim);
+  comando.value = posHistorico < fim ? historico[posHistorico] : rascunho;
+  comando.setSelectionRange(comando.value.length, comando.value.length);
+}
+
+comando.addEventListener('keydown', (ev) => {
+  if (ev.isComposing) return;
+  if (ev.key === 'Escape') {
+    ev.preventDefault();
+    parar();
+  } else if ((ev.key === 'ArrowUp' || ev.key === 'ArrowDown') && !ev.ctrlKey && !ev.altKey) {
+    ev.preventDefault();
+    lembrar(ev.key === 'ArrowUp' ? -1 : 1);
+  } else if (ev.key === 'Enter') {
+    ev.preventDefault();
+    digitar('\r');
+  }
+});
+
+// Each typed character goes through the program before the box shows it, as
+// it comes: from a key, or composed (dead keys, input methods).
+comando.addEventListener('beforeinput', (ev) => {
+  if (ev.inputType !== 'insertText' || ev.data === null) return;
+  ev.preventDefault();
+  for (const ch of ev.data) digitar(ch);
+});
+
+comando.addEventListener('compositionend', (ev) => {
+  const texto = ev.data || '';
+  if (!texto) return;
+  const fim = comando.selectionStart;
+  const inicio = fim - texto.length;
+  if (inicio >= 0 && comando.value.slice(inicio, fim) === texto) {
+    comando.setRangeText('', inicio, fim, 'end');
+  }
+  for (const ch of texto) digitar(ch);
+});
+
+// --- Menus ------------------------------------------------------------------------
+
+function legendaComTecla(legenda) {
+  // "&Ajuda": the letter after "&" is the access key, shown underlined.
+  const frag = document.createDocumentFragment();
+  const i = legenda.indexOf('&');
+  if (i < 0 || i + 1 >= legenda.length) {
+    frag.append(legenda.replace('&', ''));
+    return { frag, tecla: null };
+  }
+  const u = document.createElement('u');
+  u.textContent = legenda[i + 1];
+  frag.append(legenda.slice(0, i), u, legenda.slice(i + 2));
+  return { frag, tecla: legenda[i + 1].toLowerCase() };
+}
+
+const acoes = {
+  mnuSintaxe: abrirAjuda,
+  mnuAbout: abrirSobre,
+  mnuSair: sair,
+  mnuBaixarPng: baixarPng,
+  mnuBaixarBmp: baixarBmp,
+  mnuAbrirBmp: () => $('arquivo-bmp').click(),
+};
+const teclasDosMenus = new Map();
+
+function fecharMenus() {
+  for (const ul of document.querySelectorAll('.menu ul.aberto')) {
+    ul.classList.remove('aberto');
+    ul.previousElementSibling.setAttribute('aria-expanded', 'false');
+  }
+}
+
+function voltarAoComando() {
+  fecharMenus();
+  if (!algumaCaixaAberta()) comando.focus();
+}
+
+function montarMenus(menus) {
+  const barra = $('menus');
+  for (const menu of menus) {
+    const div = document.createElement('div');
+    div.className = 'menu';
+    const botao = document.createElement('button');
+    botao.type = 'button';
+    botao.id = menu.nome;
+    const { frag, tecla } = legendaComTecla(menu.legenda);
+    botao.append(frag);
+    div.append(botao);
+    if (menu.itens.length === 0) {
+      botao.addEventListener('click', () => {
+        voltarAoComando();
+        if (acoes[menu.nome]) acoes[menu.nome]();
+      });
+    } else {
+      botao.setAttribute('aria-haspopup', 'true');
+      botao.setAttribute('aria-expanded', 'false');
+      const ul = document.createElement('ul');
+      ul.setAttribute('role', 'menu');
+      for (const item of menu.itens) {
+        const li = document.createElement('li');
+        li.id = item.nome;
+        li.setAttribute('role', 'menuitem');
+        li.append(legendaComTecla(item.legenda).frag);
+        if (acoes[item.nome]) {
+          li.className = 'acao';
+          li.tabIndex = -1;
+          li.addEventListener('click', () => {
+            voltarAoComando();
+            acoes[item.nome]();
+          });
+        } else {
+          li.className = 'referencia';
+        }
+        ul.append(li);
+      }
+      div.append(ul);
+      botao.addEventListener('click', () => {
+        const abrir = !ul.classList.contains('aberto');
+        fecharMenus();
+        if (abrir) {
+          ul.classList.add('aberto');
+          botao.setAttribute('aria-expanded', 'true');
+        } else {
+          comando.focus();
+        }
+      });
+    }
+    if (tecla) teclasDosMenus.set(tecla, botao);
+    barra.append(div);
+  }
+  document.addEventListener('click', (ev) => {
+    if (!ev.target.closest('.menu')) fecharMenus();
+  });
+  document.addEventListener('keydown', (ev) => {
+    if (ev.key === 'Escape' && document.querySelector('.menu ul.aberto')) {
+      voltarAoComando();
+    } else if (ev.altKey && !ev.ctrlKey && teclasDosMenus.has(ev.key.toLowerCase())) {
+      ev.preventDefault();
+      teclasDosMenus.get(ev.key.toLowerCase()).click();
+    }
+  });
+}
+
+// --- Help, about, leaving ---------------------------------------------------------
+
+async function abrirAjuda() {
+  const d = $('ajuda');
+  const pre = d.querySelector('pre');
+  if (!pre.textContent) pre.textContent = m.UTF8ToString(m._pz_help());
+  await abrirModal(d, pre);
+  voltarAoComando();
+}
+
+async function abrirSobre() {
+  await abrirModal($('sobre'), $('sobre').querySelector('.ok'));
+  voltarAoComando();
+}
+
+// The window closes; the page cannot, so the session ends and a new one begins.
+async function sair() {
+  if (m._pz_running()) parar();
+  pronto = false;
+  comando.disabled = true;
+  m._pz_restart();
+  historico.length = 0;
+  posHistorico = 0;
+  rascunho = '';
+  comando.value = '';
+  apresentar();
+  await iniciarSessao({ nome: null, saudar: true });
+}
+
+// --- The drawing to and from the computer ---------------------------------------
+
+function baixar(blob, nome) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = nome;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+function baixarPng() {
+  // The canvas holds the program's pixels exactly, and PNG keeps them.
+  tela.toBlob((blob) => blob && baixar(blob, 'desenho.png'), 'image/png');
+}
+
+function baixarBmp() {
+  const p = m._pz_encode_bmp();
+  const bytes = m.HEAPU8.slice(p, p + m._pz_bytes_size());
+  baixar(new Blob([bytes], { type: 'image/bmp' }), 'desenho.bmp');
+}
+
+$('arquivo-bmp').addEventListener('change', async (ev) => {
+  const arquivo = ev.target.files[0];
+  ev.target.value = '';
+  if (!arquivo || !pronto) return;
+  // The decoder never needs more than this of a file; the rest is not read.
+  const limite = m._pz_max_picture_file_bytes();
+  const bytes = new Uint8Array(await arquivo.slice(0, limite).arrayBuffer());
+  if (rodando) parar();
+  const p = m._malloc(Math.max(1, bytes.length));
+  try {
+    m.HEAPU8.set(bytes, p);
+    comTexto(arquivo.name, (nome) => m._pz_import_picture(nome, p, bytes.length));
+  } finally {
+    m._free(p);
+  }
+  apresentar();
+  guardarSeMudou();
+  await mostrarMensagens();
+  voltarAoComando();
+});
+
+// --- Start-up ---------------------------------------------------------------------
+
+function preencherTextos() {
+  document.title = textos.titulo;
+  for (const id of ['mensagem-legenda', 'entrada-legenda']) $(id).textContent = textos.legenda;
+  for (const b of document.querySelectorAll('dialog .ok')) b.textContent = textos.ok;
+  document.querySelector('#entrada .cancelar').textContent = textos.cancelar;
+  document.querySelector('#entrada .texto').textContent = textos.qualNome;
+  $('sobre-legenda').textContent = textos.sobreTitulo;
+  document.querySelector('#sobre .credito1').textContent = textos.credito1;
+  document.querySelector('#sobre .credito2').textContent = textos.credito2;
+  document.querySelector('#sobre .pasta').textContent = textos.pasta;
+  $('ajuda-legenda').textContent = textos.ajudaTitulo;
+  document.querySelector('#ajuda .fechar').textContent = textos.fechar;
+  montarMenus([
+    ...textos.menus,
+    {
+      nome: 'mnuDesenho',
+      legenda: textos.menuDesenho,
+      itens: [
+        { nome: 'mnuBaixarPng', legenda: textos.baixarPng },
+        { nome: 'mnuBaixarBmp', legenda: textos.baixarBmp },
+        { nome: 'mnuAbrirBmp', legenda: textos.abrirDoComputador },
+      ],
+    },
+  ]);
+}
+
+async function iniciarSessao({ nome, saudar }) {
+  if (nome === null) nome = await perguntarNome();
+  comTexto(nome, (p) => m._pz_set_name(p));
+  if (saudar) await mensagem(comTexto(nome, (p) => m.UTF8ToString(m._pz_greeting(p))));
+  pronto = true;
+  comando.disabled = false;
+  comando.focus();
+}
+
+async function iniciar() {
+  ajustarEscala();
+  m = await criarPintaluz();
+  m._pz_start();
+  textos = JSON.parse(m.UTF8ToString(m._pz_texts()));
+  preencherTextos();
+  apresentar();
+  $('carregando').hidden = true;
+  await montarPasta();
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('./sw.js').catch(() => {});
+  // ?nome=Ana answers the name prompt and ?saudacao=0 skips the greeting,
+  // as the window's --nome and --sem-saudacao.
+  const params = new URLSearchParams(location.search);
+  await iniciarSessao({ nome: params.has('nome') ? params.get('nome') : null, saudar: params.get('saudacao') !== '0' });
+}
+
+// For scripts and tests: whether the program is idle, and the folder written through.
+window.pintaluz = {
+  ocioso: () => pronto && !rodando && !algumaCaixaAberta(),
+  guardado: () => guardando,
+};
+
+iniciar();
