@@ -8,14 +8,20 @@
 #                                       para Windows (PASTA-windows, no Wine) e
 #                                       para WebAssembly (PASTA-web, no node)
 #   ./scripts/testar.sh --sanitizadores com AddressSanitizer e UBSan, em outra pasta
+#   ./scripts/testar.sh --web           só a compilação normal e os testes da edição
+#                                       web, no Chromium (também rodam no primeiro)
 #
 # Outros argumentos vão para o ctest: ./scripts/testar.sh -R e2e
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
 SANITIZADORES=0
+SO_WEB=0
 if [ "${1:-}" = "--sanitizadores" ]; then
   SANITIZADORES=1
+  shift
+elif [ "${1:-}" = "--web" ]; then
+  SO_WEB=1
   shift
 fi
 
@@ -39,6 +45,24 @@ else
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fi
 
+# The web edition: the site built once (Release), then driven in Debian's
+# Chromium and compared with this build's pintaluz-lote.
+testar_web() {
+  usar_emscripten
+  local web="$PASTA-web"
+  compilar "$web" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/cmake/toolchains/emscripten.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DPINTALUZ_QT=OFF -DBUILD_TESTING=OFF -DPINTALUZ_BENCHMARKS=OFF
+  titulo "Instalando o playwright-core (npm) para os testes da edição web"
+  (cd "$RAIZ/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  titulo "Rodando os testes da edição web no Chromium"
+  node "$RAIZ/tests/web/testar_web.mjs" --site "$web/site" --lote "$PASTA/bin/pintaluz-lote" \
+    --golden "$RAIZ/tests/data/golden" --readme "$RAIZ/README.md" --chromium "$(command -v chromium)"
+}
+if [ "$SO_WEB" -eq 1 ]; then
+  testar_web
+  exit 0
+fi
+
 titulo "Rodando os testes em $PASTA"
 ctest --test-dir "$PASTA" --output-on-failure -j "$TAREFAS" ${FILTRO[@]+"${FILTRO[@]}"} "$@"
 
@@ -55,4 +79,6 @@ if [ "$SANITIZADORES" -eq 0 ]; then
     -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
   titulo "Rodando os testes sem Qt em $SEM_QT"
   ctest --test-dir "$SEM_QT" --output-on-failure -j "$TAREFAS" "$@"
+  # Only on a whole run: a filter for ctest names no web test.
+  if [ "$#" -eq 0 ]; then testar_web; fi
 fi
