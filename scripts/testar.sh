@@ -48,10 +48,8 @@ fi
 # The web edition: the site built once (Release), then driven in Debian's
 # Chromium and compared with this build's pintaluz-lote.
 testar_web() {
-  usar_emscripten
   local web="$PASTA-web"
-  compilar "$web" -DCMAKE_TOOLCHAIN_FILE="$RAIZ/cmake/toolchains/emscripten.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DPINTALUZ_QT=OFF -DBUILD_TESTING=OFF -DPINTALUZ_BENCHMARKS=OFF
+  compilar_cruzado web "$web" pintaluz_site
   titulo "Instalando o playwright-core (npm) para os testes da edição web"
   (cd "$RAIZ/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
   titulo "Rodando os testes da edição web no Chromium"
