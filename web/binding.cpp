@@ -24,6 +24,7 @@ namespace {
 
 std::unique_ptr<WebSession> session;
 std::string returned;
+std::string lastHint;
 std::vector<std::uint8_t> returnedBytes;
 int frameRects[8];
 
@@ -61,15 +62,23 @@ void appendField(std::string& out, std::string_view key, std::string_view value)
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pz_start() { session = std::make_unique<WebSession>(); }
-EMSCRIPTEN_KEEPALIVE void pz_restart() { session->restart(); }
+EMSCRIPTEN_KEEPALIVE void pz_restart() {
+    session->restart();
+    lastHint.clear();
+}
 EMSCRIPTEN_KEEPALIVE void pz_set_name(const char* utf8) { session->setUserName(utf8); }
 
 // The key's outcome: the character to insert times 256, plus 1 when a line
 // ran, 2 when the box's text changed, 4 while a figure runs.
 EMSCRIPTEN_KEEPALIVE int pz_key(unsigned codePoint, const char* boxUtf8) {
-    const KeyOutcome k = session->keyPress(char32_t(codePoint), boxUtf8);
+    KeyOutcome k = session->keyPress(char32_t(codePoint), boxUtf8);
+    if (k.ranLine) lastHint = std::move(k.hint);
     return int(k.insert) * 256 | (k.ranLine ? 1 : 0) | (k.boxChanged ? 2 : 0) | (session->figureRunning() ? 4 : 0);
 }
+// The hint of the last line that ran; empty for none.
+EMSCRIPTEN_KEEPALIVE const char* pz_hint() { return give(lastHint); }
+EMSCRIPTEN_KEEPALIVE int pz_undo() { return session->undo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pz_redo() { return session->redo() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int pz_run_slice(double ms) { return session->runSlice(ms) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void pz_stop() { session->stopFigure(); }
 EMSCRIPTEN_KEEPALIVE int pz_running() { return session->figureRunning() ? 1 : 0; }
@@ -117,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE double pz_max_picture_file_bytes() { return double(kMaxBmpF
 
 EMSCRIPTEN_KEEPALIVE const char* pz_help() {
     try {
-        return give(ReferenciaDosComandos());
+        return give(commandReference());
     } catch (const std::exception&) {
         return give({});
     }

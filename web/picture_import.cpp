@@ -53,7 +53,7 @@ std::string folderNameFor(const std::string& fileNameUtf8) {
         if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F && cp1252::toUnicode(code) < 0xA0) ||
             c == '/' || c == '\\')
             code = '_';
-        name += char(MaiusculaDaTecla(code));
+        name += char(upperCaseKey(code));
         if (name.size() >= kMaxNameBytes) break;
     }
     if (name.find_first_not_of(" ._") == std::string::npos) name = "IMAGEM";

@@ -33,6 +33,8 @@ public:
     void removePicture() override { pixels_.removePicture(); }
     bool hasPicture() const override { return pixels_.hasPicture(); }
     Result loadPicture(const std::string& path) override { return pixels_.loadPicture(path); }
+    CanvasSnapshot snapshot() const override { return pixels_.snapshot(); }
+    void restore(const CanvasSnapshot& s) override { pixels_.restore(s); }
     Result save(const std::string& path) const override {
         Result r = pixels_.save(path);
         storeChanged_ = true;  // a failed save may still have touched the folder

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/commands.h"
+#include "interpreter/hints.h"
 #include "platform/cp1252.h"
 
 namespace pintaluz::web {
@@ -62,8 +63,9 @@ void WebSession::restart() {
     host_.messages().clear();
     box_.fromPage(std::string());
     typedMeanwhile_.clear();
+    history_.clear();
     engine_ = std::make_unique<Engine>(host_);
-    Arrancar(*engine_);
+    startUp(*engine_);
     firstFrame_ = true;
 }
 
@@ -77,14 +79,19 @@ KeyOutcome WebSession::keyPress(char32_t cp, const std::string& boxUtf8) {
     if (!byte) return out;  // not in the character set: the key does nothing
     std::uint8_t code = *byte;
     if (figureRunning()) {
-        code = MaiusculaDaTecla(code);
+        code = upperCaseKey(code);
         if (code != 13) typedMeanwhile_ += char(code);
         return out;
     }
     box_.fromPage(cp1252::fromUtf8(boxUtf8));
     box_.takeChanged();  // the page has shown the end of the last figure's line
-    out.ranLine = KeyPress(*engine_, box_, code);
-    if (out.ranLine && !figureRunning()) TerminarLinha(box_);
+    if (code == 13) history_.beforeLine(*engine_);
+    LineReport report;
+    out.ranLine = KeyPress(*engine_, box_, code, &report);
+    if (out.ranLine) {
+        if (auto hint = hintFor(report)) out.hint = std::move(*hint);
+        if (!figureRunning()) finishLine(box_);
+    }
     if (code != 0) out.insert = cp1252::toUnicode(code);
     out.boxChanged = box_.takeChanged();
     return out;
@@ -118,7 +125,7 @@ void WebSession::stopFigure() {
 // The end of a line that ran a figure: the box is emptied, and what was
 // typed meanwhile goes in.
 void WebSession::endLine() {
-    TerminarLinha(box_);
+    finishLine(box_);
     if (!typedMeanwhile_.empty()) {
         box_.setText(typedMeanwhile_);
         typedMeanwhile_.clear();

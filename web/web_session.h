@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/turtle_state.h"
+#include "engine/undo.h"
 #include "interpreter/dispatcher.h"
 #include "web/web_host.h"
 
@@ -37,6 +38,7 @@ struct KeyOutcome {
     char32_t insert = 0;      // the character the box inserts, 0 for none
     bool ranLine = false;     // Enter ran the line
     bool boxChanged = false;  // the page should take the box's text
+    std::string hint;         // UTF-8; empty for none
 };
 
 class WebSession {
@@ -60,6 +62,10 @@ public:
     // Esc: the figure ends after the primitive that ran last.
     void stopFigure();
     std::string boxText() const;  // UTF-8
+    // Whole lines back and forth (Ctrl+Z, Ctrl+Y); false when there is none
+    // or a figure runs.
+    bool undo() { return history_.undo(*engine_); }
+    bool redo() { return history_.redo(*engine_); }
 
     // The frame: the canvas pixels changed since the last one and the arrow,
     // each as RGBA bytes of the whole canvas, and the rectangles to put.
@@ -78,6 +84,7 @@ private:
     WebHost host_;
     PageBox box_;
     std::unique_ptr<Engine> engine_;
+    UndoHistory history_;
     std::string typedMeanwhile_;  // Windows-1252
     std::uint64_t chunk_ = 64;
     std::vector<std::uint8_t> canvasRgba_;

@@ -142,6 +142,10 @@ async function digitarLinha(page, linha) {
 async function abrir(contexto, consulta = '?nome=Ana&saudacao=0') {
   const page = await contexto.newPage();
   page.on('pageerror', (e) => erros.push(`erro na página: ${e.message}`));
+  page.on('request', (r) => {
+    const url = r.url();
+    if (!url.startsWith(base) && !url.startsWith('blob:') && !url.startsWith('data:')) erros.push(`pedido fora do site: ${url}`);
+  });
   await page.goto(`${base}index.html${consulta}`);
   return page;
 }
@@ -180,6 +184,187 @@ caso('pixels iguais aos do pintaluz-lote: a primeira aula do README', async (ctx
   const page = await abrirPronta(ctx);
   for (const l of linhas) await digitarLinha(page, l);
   compararPixels(await pixelsDaTela(page), desenhoDoLote(linhas), 'a primeira aula');
+  await page.close();
+});
+
+const textoDaCaixa = (page) => page.$eval('#comando', (c) => c.value);
+const caixaAberta = (page) => page.evaluate(() => {
+  const d = document.querySelector('dialog[open]');
+  return d ? { id: d.id, legenda: d.querySelector('.legenda').textContent, texto: d.querySelector('.texto').textContent,
+               botoes: [...d.querySelectorAll('button')].map((b) => b.textContent) } : null;
+});
+
+async function esperarCaixa(page) {
+  for (let i = 0; i < 1000; i++) {
+    const c = await caixaAberta(page);
+    if (c) return c;
+    await page.waitForTimeout(10);
+  }
+  falhar('nenhuma caixa abriu');
+}
+
+caso('o começo: o nome perguntado, a saudação, as caixas com a legenda Logo', async (ctx) => {
+  const page = await abrir(ctx, '');
+  const pergunta = await esperarCaixa(page);
+  igual(pergunta.id, 'entrada', 'a primeira caixa');
+  igual(pergunta.legenda, 'Logo', 'a legenda da pergunta');
+  igual(pergunta.texto, 'Qual o seu nome?', 'a pergunta');
+  igual(pergunta.botoes.join('|'), 'OK|Cancelar', 'os botões da pergunta');
+  await page.keyboard.type('Zé Çá');
+  await page.keyboard.press('Enter');
+  await esperar(page, () => document.querySelector('dialog[open]')?.id === 'mensagem', undefined, 'a saudação');
+  const saudacao = await caixaAberta(page);
+  igual(saudacao.legenda, 'Logo', 'a legenda da saudação');
+  igual(saudacao.botoes.join('|'), 'OK', 'o botão da saudação');
+  if (!saudacao.texto.startsWith('Olá Zé Çá. Este é o Logo, a linguagem da tartaruguinha'))
+    falhar(`saudação: ${saudacao.texto}`);
+  await page.keyboard.press('Enter');
+  await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da saudação');
+  igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois da saudação');
+  // «F» alone: its message names the user.
+  await page.keyboard.type('F');
+  await page.keyboard.press('Enter');
+  const falta = await esperarCaixa(page);
+  igual(falta.texto, 'Zé Çá, veja abaixo que falta digitar o parâmetro!', 'a mensagem de «F» sozinho');
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  igual(await textoDaCaixa(page), '', 'a caixa depois da linha');
+  await page.close();
+});
+
+caso('nome e saudação pela URL: ?nome=Ana&saudacao=0 não pergunta nem saúda', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  igual(await caixaAberta(page), null, 'caixa aberta');
+  await page.keyboard.type('F');
+  await page.keyboard.press('Enter');
+  igual((await esperarCaixa(page)).texto, 'Ana, veja abaixo que falta digitar o parâmetro!', 'a mensagem');
+  await page.close();
+});
+
+caso('maiúsculas tecla a tecla, acentos, caracteres fora do conjunto, e o histórico com ↑ e ↓', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  const tabela = [
+    ['f', 'F'],
+    ['frente 5', 'FRENTE 5'],
+    ['ação ñ ÿ œ ß µ', 'AÇÃO Ñ Ÿ Œ ß µ'],
+    ['a€bжc', 'A€BC'],  // ж is not in the set: the key does nothing
+  ];
+  for (const [digitado, esperado] of tabela) {
+    await page.$eval('#comando', (c) => { c.value = ''; });
+    for (const ch of digitado) await page.keyboard.type(ch);
+    igual(await textoDaCaixa(page), esperado, `«${digitado}» digitado`);
+  }
+  // Typed in the middle of the line, the key goes where the caret is.
+  await page.$eval('#comando', (c) => { c.value = 'FE 1'; c.setSelectionRange(1, 1); });
+  await page.keyboard.type('r');
+  igual(await textoDaCaixa(page), 'FRE 1', 'uma letra no meio da linha');
+  await page.$eval('#comando', (c) => { c.value = ''; });
+  for (const l of ['f 10', 'd 90', 'cor 4']) await digitarLinha(page, l);
+  await page.keyboard.type('pu');
+  const passos = [['ArrowUp', 'COR 4'], ['ArrowUp', 'D 90'], ['ArrowUp', 'F 10'], ['ArrowUp', 'F 10'],
+                  ['ArrowDown', 'D 90'], ['ArrowDown', 'COR 4'], ['ArrowDown', 'PU'], ['ArrowDown', 'PU']];
+  for (const [tecla, esperado] of passos) {
+    await page.keyboard.press(tecla);
+    igual(await textoDaCaixa(page), esperado, `depois de ${tecla}`);
+  }
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  await page.keyboard.press('ArrowUp');
+  igual(await textoDaCaixa(page), 'D 90', 'a linha repetida volta ao fim do histórico');
+  await page.close();
+});
+
+caso('Esc para ARVORE 24 depois da primitiva, e a linha seguinte roda', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.keyboard.type('ARVORE 24');
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(300);
+  igual(await page.evaluate(() => window.pintaluz.ocioso()), false, 'a árvore ainda roda');
+  await page.keyboard.press('Escape');
+  await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da árvore');
+  igual(await textoDaCaixa(page), '', 'a caixa depois de Esc');
+  const antes = await pixelsDaTela(page);
+  await digitarLinha(page, 'FUNDO 4');
+  const depois = await pixelsDaTela(page);
+  igual(depois.rgba[0] !== antes.rgba[0] || depois.rgba[1] !== antes.rgba[1], true, 'FUNDO 4 mudou a tela');
+  await page.close();
+});
+
+caso('a página responde durante ARVORE 20, e as teclas digitadas ficam para depois', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.keyboard.type('ARVORE 20');
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(200);
+  igual(await page.evaluate(() => window.pintaluz.ocioso()), false, 'a árvore ainda roda');
+  // Every evaluation waits for the page's event loop: a page stuck in the
+  // figure would not answer these at all. The bound is generous.
+  for (let i = 0; i < 5; i++) {
+    const t0 = Date.now();
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    const ms = Date.now() - t0;
+    if (ms > 1000) falhar(`a página levou ${ms} ms para mostrar um quadro durante a árvore`);
+  }
+  await page.keyboard.type('f 10');
+  // As in the window, the line stays in the box until its figure ends.
+  igual(await textoDaCaixa(page), 'ARVORE 20', 'a caixa durante a figura');
+  await page.keyboard.press('Escape');
+  await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da árvore');
+  igual(await textoDaCaixa(page), 'F 10', 'o que foi digitado durante a figura');
+  await page.close();
+});
+
+caso('SALVAR, recarregar a página, ABRIR: o mesmo desenho', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  for (const l of ['COR 4', 'GROSSURA 3', 'CIRCULOE 60', 'FUNDO 14', 'ARVORE 6', 'SALVAR\\TESTE']) await digitarLinha(page, l);
+  await page.evaluate(() => window.pintaluz.guardado());
+  const salvo = await pixelsDaTela(page);
+  await page.reload();
+  await esperar(page, () => window.pintaluz?.ocioso() ?? false, undefined, 'a página recarregada');
+  await digitarLinha(page, 'ABRIR\\TESTE');
+  compararPixels(await pixelsDaTela(page), salvo, 'o desenho aberto');
+  const { textos } = await digitarLinha(page, 'ABRIR\\NAOHA');
+  if (textos.length !== 1 || !textos[0].includes('NAOHA')) falhar(`ABRIR de um nome que não há: ${textos}`);
+  await page.close();
+});
+
+caso('uma imagem BMP do computador: a ruim avisa e nada muda; a boa vai para a tela e para a pasta', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await digitarLinha(page, 'CIRCULOE 50');
+  const antes = await pixelsDaTela(page);
+  await page.setInputFiles('#arquivo-bmp', { name: 'ruim.bmp', mimeType: 'image/bmp', buffer: Buffer.from('BM não é imagem') });
+  const ruim = await esperarCaixa(page);
+  igual(ruim.texto, 'Não foi possível abrir a imagem "ruim.bmp": o arquivo está danificado ou incompleto.', 'a mensagem');
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  compararPixels(await pixelsDaTela(page), antes, 'a tela depois da imagem ruim');
+  const { textos } = await digitarLinha(page, 'ABRIR\\RUIM');
+  if (textos.length !== 1 || !textos[0].includes('RUIM')) falhar(`a imagem ruim ficou na pasta? ${textos}`);
+
+  const lote = desenhoDoLote(['COR 2', 'ARVORE 7']);
+  await page.setInputFiles('#arquivo-bmp', { name: 'Árvore de pé.bmp', mimeType: 'image/bmp', buffer: readFileSync(path.join(temp, 'saida.bmp')) });
+  const boa = await esperarCaixa(page);
+  if (!boa.texto.endsWith('ABRIR\\ÁRVORE DE PÉ')) falhar(`a mensagem da imagem boa: ${boa.texto}`);
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  compararPixels(await pixelsDaTela(page), lote, 'a imagem boa na tela');
+  await digitarLinha(page, 'LIMPAR');
+  await digitarLinha(page, 'ABRIR\\árvore de pé');
+  compararPixels(await pixelsDaTela(page), lote, 'a imagem boa aberta da pasta');
+  await page.close();
+});
+
+caso('sem rede depois da primeira visita (service worker), e nada pedido fora do site', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await esperar(page, () => navigator.serviceWorker.controller !== null, undefined, 'o service worker', );
+  await servidor.fechar();
+  await page.goto(`${base}index.html?nome=Bia&saudacao=0`);
+  await esperar(page, () => window.pintaluz?.ocioso() ?? false, undefined, 'a página sem rede');
+  await digitarLinha(page, 'CIRCULOE 40');
+  const lote = desenhoDoLote(['CIRCULOE 40']);
+  compararPixels(await pixelsDaTela(page), lote, 'o desenho sem rede');
   await page.close();
 });
 

@@ -143,6 +143,8 @@ function digitar(ch) {
     posHistorico = historico.length;
     rascunho = '';
   }
+  if (r & 1) mostrarDica(m.UTF8ToString(m._pz_hint()));
+  else if (ch !== '\r') mostrarDica('');
   if (r & 2) comando.value = m.UTF8ToString(m._pz_box_text());
   if (inserir) {
     const s = String.fromCodePoint(inserir);
@@ -192,6 +194,18 @@ function parar() {
   fimDaFigura();
 }
 
+// A hint shows beside the drawing, never in it, until the next key.
+function mostrarDica(texto) {
+  const dica = $('dica');
+  dica.textContent = texto;
+  dica.hidden = texto === '';
+}
+
+function desfazer(refazer) {
+  if (!pronto || rodando) return;
+  if (refazer ? m._pz_redo() : m._pz_undo()) apresentar();
+}
+
 function lembrar(passo) {
   if (historico.length === 0) return;
   const fim = historico.length;
@@ -212,6 +226,10 @@ comando.addEventListener('keydown', (ev) => {
   } else if (ev.key === 'Enter') {
     ev.preventDefault();
     digitar('\r');
+  } else if (ev.ctrlKey && !ev.altKey && (ev.key === 'z' || ev.key === 'Z' || ev.key === 'y' || ev.key === 'Y')) {
+    // Whole lines back and forth: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z.
+    ev.preventDefault();
+    desfazer(ev.key.toLowerCase() === 'y' || ev.shiftKey);
   }
 });
 
@@ -363,6 +381,7 @@ async function sair() {
   posHistorico = 0;
   rascunho = '';
   comando.value = '';
+  mostrarDica('');
   apresentar();
   await iniciarSessao({ nome: null, saudar: true });
 }
