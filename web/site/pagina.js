@@ -5,7 +5,8 @@ import criarPintaluz from './pintaluz.js';
 
 const LARGURA = 614;
 const ALTURA = 408;
-// About this much of each animation frame goes to a running figure.
+// A running figure runs this long at a time before the page looks at its
+// keys and the display again.
 const FATIA_MS = 7;
 
 const $ = (id) => document.getElementById(id);
@@ -159,21 +160,37 @@ function depoisDaLinha(comFigura) {
   mostrarMensagens();
   if (comFigura && !rodando) {
     rodando = true;
-    requestAnimationFrame(fatia);
+    proximaFatia();
   }
+}
+
+// Slice after slice as tasks of their own, so that keys, Esc and the
+// display's frames get their turn between any two; the screen shows the
+// figure once per frame, not once per slice.
+const canal = new MessageChannel();
+canal.port1.onmessage = () => fatia();
+const proximaFatia = () => canal.port2.postMessage(0);
+let quadroPedido = false;
+
+function pedirQuadro() {
+  if (quadroPedido) return;
+  quadroPedido = true;
+  requestAnimationFrame(() => {
+    quadroPedido = false;
+    apresentar();
+  });
 }
 
 function fatia() {
   if (!rodando) return;
   if (algumaCaixaAberta()) {  // a modal box holds the program, as in the window
-    filaDeCaixas.then(() => requestAnimationFrame(fatia));
+    filaDeCaixas.then(proximaFatia);
     return;
   }
   const segue = m._pz_run_slice(FATIA_MS);
-  apresentar();
   if (segue) {
-    if (document.hidden) setTimeout(fatia, 0);
-    else requestAnimationFrame(fatia);
+    pedirQuadro();
+    proximaFatia();
     return;
   }
   fimDaFigura();
