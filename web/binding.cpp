@@ -152,6 +152,7 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "abrirDoComputador", texts::kOpenFromComputer);
     appendField(o, "ajudaTitulo", texts::kHelpTitle);
     appendField(o, "fechar", texts::kClose);
+    appendField(o, "desenhando", texts::kDrawingEscToStop);
     o += ",\"menus\":[";
     bool firstMenu = true;
     for (const MenuDesign& m : MenuBarDesign()) {

@@ -276,6 +276,21 @@ caso('maiúsculas tecla a tecla, acentos, caracteres fora do conjunto, e o hist�
   await page.close();
 });
 
+caso('texto colado: cada quebra de linha um Enter, a linha seguinte depois da figura', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.$eval('#comando', (c) => {
+    const dt = new DataTransfer();
+    dt.setData('text/plain', 'cor 4\r\nf 30\narvore 7\nd 90\nf 40\nf 5');
+    c.dispatchEvent(new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true }));
+  });
+  await esperarOcioso(page);
+  igual(await textoDaCaixa(page), 'F 5', 'o que vem depois da última quebra');
+  compararPixels(await pixelsDaTela(page), desenhoDoLote(['COR 4', 'F 30', 'ARVORE 7', 'D 90', 'F 40']), 'o texto colado');
+  await page.keyboard.press('ArrowUp');
+  igual(await textoDaCaixa(page), 'F 40', 'as linhas coladas no histórico');
+  await page.close();
+});
+
 caso('Esc para ARVORE 24 depois da primitiva, e a linha seguinte roda', async (ctx) => {
   const page = await abrirPronta(ctx);
   await page.keyboard.type('ARVORE 24');
@@ -296,8 +311,10 @@ caso('a página responde durante ARVORE 20, e as teclas digitadas ficam para dep
   const page = await abrirPronta(ctx);
   await page.keyboard.type('ARVORE 20');
   await page.keyboard.press('Enter');
-  await page.waitForTimeout(200);
+  await page.waitForTimeout(500);
   igual(await page.evaluate(() => window.pintaluz.ocioso()), false, 'a árvore ainda roda');
+  igual(await page.$eval('#desenhando', (n) => (n.hidden ? '' : n.textContent)), 'Desenhando… (Esc para parar)',
+        'a nota durante a figura');
   // Every evaluation waits for the page's event loop: a page stuck in the
   // figure would not answer these at all. The bound is generous.
   for (let i = 0; i < 5; i++) {
@@ -312,6 +329,7 @@ caso('a página responde durante ARVORE 20, e as teclas digitadas ficam para dep
   await page.keyboard.press('Escape');
   await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da árvore');
   igual(await textoDaCaixa(page), 'F 10', 'o que foi digitado durante a figura');
+  igual(await page.$eval('#desenhando', (n) => n.hidden), true, 'a nota depois da figura');
   await page.close();
 });
 

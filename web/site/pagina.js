@@ -154,12 +154,18 @@ function digitar(ch) {
   if (r & 1) depoisDaLinha(r & 4);
 }
 
+// The note that a figure is being drawn, only for one that takes long
+// enough to be seen: a circle must not make it flash.
+const NOTA_DEPOIS_DE_MS = 300;
+let notaPendente = 0;
+
 function depoisDaLinha(comFigura) {
   apresentar();
   guardarSeMudou();
   mostrarMensagens();
   if (comFigura && !rodando) {
     rodando = true;
+    notaPendente = setTimeout(() => { if (rodando) $('desenhando').hidden = false; }, NOTA_DEPOIS_DE_MS);
     proximaFatia();
   }
 }
@@ -198,6 +204,8 @@ function fatia() {
 
 function fimDaFigura() {
   rodando = false;
+  clearTimeout(notaPendente);
+  $('desenhando').hidden = true;
   comando.value = m.UTF8ToString(m._pz_box_text());
   comando.setSelectionRange(comando.value.length, comando.value.length);
   apresentar();
@@ -205,7 +213,42 @@ function fimDaFigura() {
   mostrarMensagens();
 }
 
+// Pasted or dropped text is typed as keys, as a child would type it: each
+// line break an Enter, the next line once the last one and its figure have
+// ended; Esc drops the rest.
+const colagem = [];
+let colando = false;
+
+function colar(texto) {
+  for (const ch of texto.replace(/\r\n?/g, '\n')) colagem.push(ch);
+  if (!colando) continuarColagem();
+}
+
+function continuarColagem() {
+  colando = true;
+  while (colagem.length) {
+    if (!pronto || rodando || algumaCaixaAberta()) {
+      setTimeout(continuarColagem, 16);
+      return;
+    }
+    const ch = colagem.shift();
+    if (ch === '\n') digitar('\r');
+    else if (ch >= ' ' && ch !== '\x7f') digitar(ch);
+  }
+  colando = false;
+}
+
+comando.addEventListener('paste', (ev) => {
+  ev.preventDefault();
+  colar(ev.clipboardData.getData('text/plain'));
+});
+comando.addEventListener('drop', (ev) => {
+  ev.preventDefault();
+  colar(ev.dataTransfer.getData('text/plain'));
+});
+
 function parar() {
+  colagem.length = 0;
   if (!m._pz_running()) return;
   m._pz_stop();
   fimDaFigura();
@@ -461,6 +504,7 @@ function preencherTextos() {
   document.querySelector('#sobre .pasta').textContent = textos.pasta;
   $('ajuda-legenda').textContent = textos.ajudaTitulo;
   document.querySelector('#ajuda .fechar').textContent = textos.fechar;
+  $('desenhando').textContent = textos.desenhando;
   montarMenus([
     ...textos.menus,
     {
@@ -502,7 +546,7 @@ async function iniciar() {
 
 // For scripts and tests: whether the program is idle, and the folder written through.
 window.pintaluz = {
-  ocioso: () => pronto && !rodando && !algumaCaixaAberta(),
+  ocioso: () => pronto && !rodando && !colando && !algumaCaixaAberta(),
   guardado: () => guardando,
 };
 
