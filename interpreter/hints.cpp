@@ -94,7 +94,7 @@ std::optional<std::string> numberHint(const LineReport& r, const CommandRow& row
     }
     const auto n = convertInteger(r.first);
     if ((row.operation == "Cor" || row.operation == "Fundo") && n && (*n < 0 || *n > 15))
-        return std::string(texts::kHintColourRange);
+        return std::string(row.name == "FD" ? texts::kHintFdIsFundo : texts::kHintColourRange);
     if (row.operation == "Grossura" && n && *n < 1) return std::string(texts::kHintPenWidth);
     return std::nullopt;
 }

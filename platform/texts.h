@@ -149,6 +149,8 @@ std::string hintMissingNumber(std::string_view example);
 std::string hintNoLeadingBlank(std::string_view example);
 std::string hintNumberRightAfter(std::string_view example);
 inline constexpr std::string_view kHintColourRange = "As cores vão de 0 a 15.";
+// «FD 100»: in other Logos FD walks forward.
+inline constexpr std::string_view kHintFdIsFundo = "FD muda a cor do fundo, de 0 a 15. Para andar, use F: F 100";
 inline constexpr std::string_view kHintPenWidth = "A grossura vai de 1 para cima: GROSSURA 3";
 inline constexpr std::string_view kHintNumberTooLarge = "Esse número é grande demais para o comando.";
 std::string hintPictureSaved(std::string_view fileName);

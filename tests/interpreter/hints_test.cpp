@@ -91,6 +91,8 @@ TEST(Hints, TheTableOfCases) {
         {"COR 20", "As cores vão de 0 a 15."},
         {"COR -1", "As cores vão de 0 a 15."},
         {"FUNDO 16", "As cores vão de 0 a 15."},
+        {"FD 100", "FD muda a cor do fundo, de 0 a 15. Para andar, use F: F 100"},
+        {"FD 3", nullptr},
         {"G 0", "A grossura vai de 1 para cima: GROSSURA 3"},
         {"FRENTE 1E39", "Esse número é grande demais para o comando."},
         {"ARVORE 99999", "Esse número é grande demais para o comando."},
