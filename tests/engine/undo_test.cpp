@@ -193,6 +193,22 @@ TEST(Undo, MemoryStaysWithinTheLimitAndTheOldestGoFirst) {
     EXPECT_FALSE(small.undo(d.e)) << "the oldest steps were dropped";
 }
 
+// Steps are never skipped: when one cannot be kept, neither can any older.
+TEST(Undo, AStepLargerThanTheLimitIsNotKept) {
+    UndoHistory tiny(1000);
+    Desk d;
+    for (const char* line : {"F 50", "ESPIRAL 7", "D 30"}) {
+        tiny.beforeLine(d.e);
+        runLine(d.e, line);
+        finishFigure(d.e);
+        EXPECT_LE(tiny.bytes(), 1000u);
+    }
+    const Moment drawn = now(d.e);
+    EXPECT_FALSE(tiny.undo(d.e));
+    EXPECT_FALSE(tiny.redo(d.e));
+    EXPECT_TRUE(same(now(d.e), drawn)) << "nothing changed";
+}
+
 TEST(Undo, APictureIsKeptOnceForAllItsSteps) {
     Desk d;
     d.type("ESPIRAL 7");
