@@ -421,8 +421,7 @@ void forTeachers(std::ostream& out) {
               "barra \\ ou / no começo; o arquivo é sempre nome.bmp dentro da pasta dos desenhos. Sem nome, "
               "nada é gravado nem aberto, e uma mensagem diz como escrever.");
     item(out, "F sozinho é a única linha que mostra uma mensagem de erro. As dicas só explicam: nunca mudam o "
-              "que a linha fez. pintaluz-lote --dicas mostra as dicas de cada linha de um arquivo, para "
-              "conferir os comandos de um aluno.");
+              "que a linha fez.");
     out << "\nOnde cada comando lê o que vem depois do nome:\n\n";
     for (const Group& g : groups())
         for (const Description& d : g.commands)
