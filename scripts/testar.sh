@@ -3,10 +3,10 @@
 # (em um Xvfb próprio, por isso não é preciso ecrã).
 #
 #   ./scripts/testar.sh                 compilação normal, todos os testes, e de
-#                                       novo o núcleo sem Qt (em PASTA-sem-qt),
-#                                       comparado bit a bit com o mesmo núcleo
-#                                       para Windows (PASTA-windows, no Wine) e
-#                                       para WebAssembly (PASTA-web, no node)
+#                                       novo o núcleo sem Qt (em PASTA-sem-qt);
+#                                       os dois comparados bit a bit com o mesmo
+#                                       núcleo para Windows (PASTA-windows, no
+#                                       Wine) e para WebAssembly (PASTA-web, no node)
 #   ./scripts/testar.sh --sanitizadores com AddressSanitizer e UBSan, em outra pasta
 #   ./scripts/testar.sh --web           só a compilação normal e os testes da edição
 #                                       web, no Chromium (também rodam no primeiro)
@@ -30,7 +30,17 @@ gerar_locale_pt_br
 
 if [ "$SANITIZADORES" -eq 0 ]; then
   PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build}"
-  compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON
+  # pintaluz-lote for Windows (run under Wine) and for WebAssembly (run under
+  # node): the cruzado.* tests of both Linux builds below compare it with
+  # theirs, bit for bit.
+  CRUZADOS=()
+  if [ "$SO_WEB" -eq 0 ]; then
+    compilar_cruzado windows "$PASTA-windows" pintaluz-lote
+    compilar_cruzado web "$PASTA-web" pintaluz-lote
+    CRUZADOS=(-DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe"
+              -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js")
+  fi
+  compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON ${CRUZADOS[@]+"${CRUZADOS[@]}"}
   FILTRO=()
 else
   PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build-sanitizadores}"
@@ -66,15 +76,9 @@ ctest --test-dir "$PASTA" --output-on-failure -j "$TAREFAS" ${FILTRO[@]+"${FILTR
 
 if [ "$SANITIZADORES" -eq 0 ]; then
   # The core once more with no Qt at all, as the Windows and web editions
-  # build it: engine, interpreter, pintaluz-lote and their tests; and its
-  # pintaluz-lote against the same one built for Windows (run under Wine)
-  # and for WebAssembly (run under node), bit for bit (the cruzado.* tests).
+  # build it: engine, interpreter, pintaluz-lote and their tests.
   SEM_QT="$PASTA-sem-qt"
-  compilar_cruzado windows "$PASTA-windows" pintaluz-lote
-  compilar_cruzado web "$PASTA-web" pintaluz-lote
-  compilar "$SEM_QT" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF \
-    -DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe" \
-    -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
+  compilar "$SEM_QT" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF ${CRUZADOS[@]+"${CRUZADOS[@]}"}
   titulo "Rodando os testes sem Qt em $SEM_QT"
   ctest --test-dir "$SEM_QT" --output-on-failure -j "$TAREFAS" "$@"
   # Only on a whole run: a filter for ctest names no web test.
