@@ -48,6 +48,21 @@ void CommandBoxEdit::typeText(const QString& text) {
 bool CommandBoxEdit::pressEnter() { return typeCharacter(U'\r', nullptr); }
 
 void CommandBoxEdit::keyPressEvent(QKeyEvent* event) {
+    if (onKeyPressed) onKeyPressed();
+    // With text being typed in the box the keys undo and redo the typing, as
+    // in any box; a redo right after undoing the typing redoes the typing.
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool redo = event->matches(QKeySequence::Redo) || (ctrl && event->key() == Qt::Key_Y) ||
+                      (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_Z);
+    if (redo || event->matches(QKeySequence::Undo)) {
+        const bool running = lineRunning && lineRunning();
+        const bool typing = !QLineEdit::text().isEmpty() || (redo && isRedoAvailable());
+        if (running || !typing) {
+            event->accept();
+            if (const auto& act = redo ? onRedo : onUndo) act();
+            return;
+        }
+    }
     if (event->matches(QKeySequence::Paste)) {
         event->accept();
         paste(QGuiApplication::clipboard()->text());

@@ -22,6 +22,14 @@ public:
     std::function<bool(std::uint8_t& code)> onKey;
     // Called on Esc.
     std::function<void()> onEscape;
+    // The undo and redo keys with the box empty, or while its line runs: the
+    // drawing's, not the typing's.
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
+    // True while the line in the box is running (a figure being drawn).
+    std::function<bool()> lineRunning;
+    // Any key pressed in the box, before it does anything.
+    std::function<void()> onKeyPressed;
     // Called with text pasted (the paste key, the middle button, the
     // context menu) or dropped on the box.
     std::function<void(const QString&)> onPaste;

@@ -94,10 +94,31 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     };
     pasteTyper_ = new LineTyper(*box_, *session_, this);
     box_->onPaste = [this](const QString& text) { pasteTyper_->paste(text); };
-    // Esc stops the figure and the rest of a paste.
+    // Esc stops the figure and the rest of a paste; undo and redo stop them too.
     box_->onEscape = [this] {
         pasteTyper_->stop();
         session_->stopFigure();
+    };
+    box_->lineRunning = [this] { return session_->figureRunning(); };
+    box_->onUndo = [this] {
+        pasteTyper_->stop();
+        session_->undo();
+    };
+    box_->onRedo = [this] {
+        pasteTyper_->stop();
+        session_->redo();
+    };
+    // A hint stays over the drawing until the next key, or a few seconds.
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setInterval(kHintMs);
+    connect(&hintTimer_, &QTimer::timeout, this, [this] { view_->setHint(QString()); });
+    connect(session_.get(), &Session::hint, this, [this](const QString& text) {
+        view_->setHint(text);
+        hintTimer_.start();
+    });
+    box_->onKeyPressed = [this] {
+        hintTimer_.stop();
+        view_->setHint(QString());
     };
     host_.onRepaint = [this] { session_->requestFrame(); };
     // The note that a figure is being drawn, only for one that takes long

@@ -75,6 +75,8 @@ private:
     ReferenceWindow* reference_ = nullptr;  // made when first asked for
     static constexpr int kDrawingNoteDelayMs = 300;
     QTimer drawingNoteDelay_;
+    static constexpr int kHintMs = 6000;
+    QTimer hintTimer_;
     WindowMetrics centredFor_{};
     bool started_ = false;
     bool dialogueStarted_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/commands.h"
+#include "interpreter/hints.h"
 #include "shell/bench_meter.h"
 
 namespace pintaluz {
@@ -42,9 +43,13 @@ bool Session::keyPress(std::uint8_t& code) {
         code = 0;
         return false;
     }
-    if (meter_ && upperCaseKey(code) == 13) BenchMeter::log("enter");
-    const bool ran = KeyPress(engine_, box_, code);
+    const bool enter = upperCaseKey(code) == 13;
+    if (meter_ && enter) BenchMeter::log("enter");
+    if (enter) history_.beforeLine(engine_);
+    LineReport report;
+    const bool ran = KeyPress(engine_, box_, code, &report);
     if (!ran) return false;
+    line_ = std::move(report);
     if (figureRunning()) {
         // Every figure starts from one primitive between two looks at the
         // clock: the last figure's cost says nothing about this one's.
@@ -119,9 +124,30 @@ void Session::endLine() {
     finishLine();
 }
 
+bool Session::undo() {
+    if (figureRunning()) {
+        const std::size_t steps = history_.undoSteps();
+        stopFigure();
+        // A figure stopped before it changed anything is taken back by the
+        // stop itself: the line before it stays.
+        if (history_.undoSteps() == steps) return true;
+    }
+    return history_.undo(engine_);
+}
+
+bool Session::redo() {
+    stopFigure();
+    return history_.redo(engine_);
+}
+
 void Session::finishLine() {
+    history_.afterLine(engine_);
     requestFrame();
     emit lineFinished();
+    if (!line_) return;
+    const std::optional<std::string> said = hintFor(*line_);
+    line_.reset();
+    if (said) emit hint(QString::fromStdString(*said));
 }
 
 }  // namespace pintaluz

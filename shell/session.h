@@ -5,11 +5,14 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QString>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/turtle_state.h"
+#include "engine/undo.h"
 #include "interpreter/dispatcher.h"
 
 namespace pintaluz {
@@ -31,6 +34,12 @@ public:
     bool keyPress(std::uint8_t& code);
     // Stops a running figure after its current primitive (Esc).
     void stopFigure();
+    // Back to before the last line that changed the drawing or the turtle,
+    // and forward again; a running figure is stopped first. False when
+    // there was nothing to undo or redo.
+    bool undo();
+    bool redo();
+    const UndoHistory& history() const { return history_; }
 
     // How long one slice of a figure may run, in milliseconds.
     void setSliceMs(int ms) { sliceNs_ = std::int64_t(ms) * 1000000; }
@@ -46,6 +55,8 @@ signals:
     void figureStarted();
     // A line has ended (the box was emptied and focused).
     void lineFinished();
+    // A hint about the line that has just ended.
+    void hint(const QString& text);
 
 private:
     void scheduleFrame();
@@ -56,6 +67,8 @@ private:
 
     Engine engine_;
     CommandBox& box_;
+    UndoHistory history_;
+    std::optional<LineReport> line_;  // what the line now ending did
     QTimer sliceTimer_;
     QTimer frameTimer_;
     std::chrono::steady_clock::time_point lastFrame_;
