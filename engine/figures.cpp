@@ -69,6 +69,30 @@ void Figure::stop() {
     frames_.shrink_to_fit();
 }
 
+bool Figure::hasNext() const {
+    switch (kind_) {
+    case Kind::None: return false;
+    case Kind::ArcoE:
+    case Kind::ArcoD:
+    case Kind::CirculoE:
+    case Kind::CirculoD: return double(done_ + 1) <= limit_;
+    case Kind::QuadradoD:
+    case Kind::QuadradoE: return done_ != 4;
+    case Kind::TrianguloD:
+    case Kind::TrianguloE: return phase_ != 6;
+    case Kind::RetanguloD:
+    case Kind::RetanguloE: return phase_ != 8;
+    case Kind::Espiral:
+    case Kind::Espira: return !(double(done_) >= limit_);
+    case Kind::Arvore:
+        // A level's every place up to 8 leads to a primitive (a place that
+        // starts no subtree falls through to the move after it); past 8 the
+        // level ends, and the level above still has its own moves to come.
+        return !frames_.empty() && !(frames_.size() == 1 && frames_[0] > 8);
+    }
+    return false;
+}
+
 bool Figure::step(Engine& e) {
     const bool left = kind_ == Kind::ArcoE || kind_ == Kind::CirculoE || kind_ == Kind::QuadradoE ||
                       kind_ == Kind::TrianguloE || kind_ == Kind::RetanguloE;

@@ -35,6 +35,9 @@ public:
     std::uint64_t run(Engine& e, std::uint64_t budget);
     // Ends the figure where it is: after the last primitive that ran.
     void stop();
+    // Whether another step would run a primitive (a figure may still be
+    // running with nothing left, until a step finds so).
+    bool hasNext() const;
 
 private:
     std::uint64_t runTree(Engine& e, std::uint64_t budget);

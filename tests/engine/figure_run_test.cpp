@@ -94,5 +94,54 @@ TEST(FigureRun, StoppedBetweenTwoBudgets) {
     }
 }
 
+// hasNext foretells every step of every kind of figure, after a budget of
+// primitives too: a batch run stopped at a limit tells a cut figure from
+// one that ended just there.
+TEST(FigureRun, HasNextForetellsTheNextStep) {
+    struct Case {
+        const char* line;
+        void (*start)(Engine&);
+    };
+    const Case cases[] = {
+        {"ARCOE 50,100", [](Engine& e) { ArcoE(e, 50, 100); }},
+        {"ARCOD 50,4", [](Engine& e) { ArcoD(e, 50, 4); }},
+        {"CIRCULOE 30", [](Engine& e) { CirculoE(e, 30); }},
+        {"CIRCULOD 30", [](Engine& e) { CirculoD(e, 30); }},
+        {"QUADRADOE 40", [](Engine& e) { QuadradoE(e, 40); }},
+        {"QUADRADOD 40", [](Engine& e) { QuadradoD(e, 40); }},
+        {"TRIANGULOE 40", [](Engine& e) { TrianguloE(e, 40); }},
+        {"TRIANGULOD 40", [](Engine& e) { TrianguloD(e, 40); }},
+        {"RETANGULOE 40", [](Engine& e) { RetanguloE(e, 40); }},
+        {"RETANGULOD 40", [](Engine& e) { RetanguloD(e, 40); }},
+        {"ESPIRAL 91", [](Engine& e) { Espiral(e, 91); }},
+        {"ESPIRA 91", [](Engine& e) { Espira(e, 91); }},
+        {"ARVORE 0", [](Engine& e) { Arvore(e, 0); }},
+        {"ARVORE 1", [](Engine& e) { Arvore(e, 1); }},
+        {"ARVORE 6", [](Engine& e) { Arvore(e, 6); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Turtle t;
+        c.start(t.e);
+        for (;;) {
+            const bool next = t.e.figure.hasNext();
+            ASSERT_EQ(t.e.figure.step(t.e), next);
+            if (!next) break;
+        }
+        EXPECT_FALSE(t.e.figure.running());
+        for (std::uint64_t budget : {1u, 7u, 49u, 105u, 300u}) {
+            Turtle run;
+            c.start(run.e);
+            std::uint64_t total = 0;
+            while (run.e.figure.running()) {
+                const bool next = run.e.figure.hasNext();
+                const std::uint64_t ran = run.e.figure.run(run.e, budget);
+                total += ran;
+                ASSERT_EQ(ran > 0, next) << "by " << budget << " after " << total;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pintaluz
