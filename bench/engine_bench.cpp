@@ -9,7 +9,7 @@
 #include "bench/reference.h"
 #include "engine/commands.h"
 #include "engine/trig.h"
-#include "interpreter/dispatcher.h"
+#include "interpreter/typing.h"
 #include "platform/headless/headless_host.h"
 
 namespace pintaluz {
@@ -47,8 +47,7 @@ void BM_Motor(benchmark::State& st) {
     const std::string line = linhaDa(f);
     for (auto _ : st) {
         Inicio(e);
-        runLine(e, line);
-        finishFigure(e);
+        typeLine(e, line);
         benchmark::DoNotOptimize(e.state.posX);
     }
     st.SetLabel(line + names[st.range(1)] + " grossura " + std::to_string(st.range(2)));

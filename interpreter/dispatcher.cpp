@@ -131,7 +131,6 @@ bool KeyPress(Engine& e, CommandBox& box, std::uint8_t& code, LineReport* report
     code = 0;
     LineReport r = runLine(e, box.text());
     if (report) *report = std::move(r);
-    if (!e.figure.running()) finishLine(box);
     return true;
 }
 

@@ -48,13 +48,13 @@ struct LineReport {
 LineReport runLine(Engine& e, std::string_view line);
 
 // The key notification. `code` is replaced by the code the box should insert
-// (0: nothing). Returns true when the key was Enter and a line ran; if that
-// line left a figure running, the caller finishes it and then calls
-// finishLine, otherwise KeyPress has already done so. When a line ran and
-// `report` is given, it receives what the line did.
+// (0: nothing). Returns true when the key was Enter and the box's line ran;
+// the caller then finishes the figure it may have left running and ends the
+// line with finishLine (typeLine does both). When a line ran and `report` is
+// given, it receives what the line did.
 bool KeyPress(Engine& e, CommandBox& box, std::uint8_t& code, LineReport* report = nullptr);
 
-// After every line: the box is emptied and has the focus.
+// After every line, once its figure has ended: the box is emptied and has the focus.
 void finishLine(CommandBox& box);
 
 }  // namespace pintaluz

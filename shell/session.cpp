@@ -57,7 +57,7 @@ bool Session::keyPress(std::uint8_t& code) {
         sliceTimer_.start();
         emit figureStarted();
     } else {
-        finishLine();
+        endLine();
     }
     return true;
 }
@@ -113,8 +113,8 @@ void Session::runSlice() {
     endLine();
 }
 
-// The end of a line that ran a figure: as after every line, the box is
-// emptied; what was typed meanwhile goes in.
+// The end of every line, once its figure (if any) has ended: the box is
+// emptied; what was typed while a figure ran goes in.
 void Session::endLine() {
     pintaluz::finishLine(box_);
     if (!typedMeanwhile_.empty()) {

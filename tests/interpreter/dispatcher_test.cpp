@@ -13,6 +13,7 @@
 
 #include "engine/commands.h"
 #include "interpreter/command_table.h"
+#include "interpreter/typing.h"
 #include "platform/cp1252.h"
 #include "tests/interpreter/session.h"
 
@@ -386,8 +387,8 @@ TEST(KeyPress, TypedKeysAreUpperCasedAndEnterRunsTheLine) {
     EXPECT_TRUE(KeyPress(s.e, box, enter));
     EXPECT_EQ(enter, 0) << "Enter inserts nothing";
     EXPECT_EQ(s.e.state.posY, 50.0f);
-    EXPECT_EQ(box.text(), "");
-    EXPECT_EQ(box.focused, 1);
+    EXPECT_EQ(box.text(), "FRENTE 50") << "the caller ends the line, once its figure has ended";
+    EXPECT_EQ(box.focused, 0);
 }
 
 TEST(KeyPress, PastedTextIsNotUpperCased) {
@@ -397,19 +398,16 @@ TEST(KeyPress, PastedTextIsNotUpperCased) {
     std::uint8_t enter = 13;
     EXPECT_TRUE(KeyPress(s.e, box, enter));
     EXPECT_EQ(s.state(), fresh.state());
-    EXPECT_EQ(box.text(), "");
-    EXPECT_EQ(box.focused, 1);
 }
 
-TEST(KeyPress, EveryLineEndsWithAnEmptyFocusedBox) {
-    for (const char* line : {"", "  FRENTE 50", "APAGAR", "F", "COR 99", "FRENTE 1E39"}) {
+TEST(TypeLine, EveryLineEndsWithAnEmptyFocusedBox) {
+    for (const char* line : {"", "  FRENTE 50", "APAGAR", "F", "COR 99", "FRENTE 1E39", "QD 100"}) {
         Session s;
         FakeBox box;
-        box.setText(line);
-        std::uint8_t enter = 13;
-        EXPECT_TRUE(KeyPress(s.e, box, enter)) << line;
+        EXPECT_EQ(typeLine(s.e, box, line).report.line, line);
         EXPECT_EQ(box.text(), "") << line;
-        EXPECT_EQ(box.focused, 1) << line;
+        EXPECT_EQ(box.focused, 1) << line << ": once, after the figure";
+        EXPECT_FALSE(s.e.figure.running()) << line;
     }
 }
 

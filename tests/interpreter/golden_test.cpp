@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "interpreter/dispatcher.h"
+#include "interpreter/typing.h"
 #include "platform/cp1252.h"
 #include "platform/qt/image_canvas.h"
 #include "tests/interpreter/session.h"
@@ -59,35 +59,15 @@ const Golden kGolden[] = {
     {"arvores_inverte"},
 };
 
-class TypingBox final : public CommandBox {
-public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& t) override { text_ = t; }
-    void focus() override {}
-    void insert(char c) { text_ += c; }
-
-private:
-    std::string text_;
-};
-
 // Every line typed as keys, then Enter, the way the window takes them.
 PixelImage runScript(const std::string& name) {
     std::ifstream in(kGoldenDir / (name + ".txt"));
     EXPECT_TRUE(in) << "no script " << name;
     testing::Session s;
-    TypingBox box;
     std::string raw;
     while (std::getline(in, raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        for (char c : cp1252::fromUtf8(raw)) {
-            auto key = static_cast<std::uint8_t>(c);
-            KeyPress(s.e, box, key);
-            if (key) box.insert(char(key));
-        }
-        std::uint8_t enter = 13;
-        KeyPress(s.e, box, enter);
-        finishFigure(s.e);
-        finishLine(box);
+        typeLine(s.e, cp1252::fromUtf8(raw));
         EXPECT_TRUE(s.host.messages().empty()) << name << ": \u00ab" << raw << "\u00bb showed a message";
     }
     return s.image();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/commands.h"
-#include "interpreter/dispatcher.h"
+#include "interpreter/typing.h"
 #include "platform/headless/headless_host.h"
 #include "shell/session.h"
 #include "shell_fixture.h"
@@ -35,16 +35,6 @@ public:
 
 private:
     HeadlessHost inner_{614, 408, "/tmp"};
-};
-
-class StringBox final : public CommandBox {
-public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& t) override { text_ = t; }
-    void focus() override {}
-
-private:
-    std::string text_;
 };
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -173,7 +163,7 @@ TEST(SessionSlices, SameStateAndPixelsAsInOneGo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         CountingHost slicedHost, oneGoHost;
-        StringBox box;
+        TextBox box;
         Session session(slicedHost, box);
         session.setSliceMs(0);  // each slice the smallest: one look at the clock
         Engine& sliced = session.engine();
