@@ -1,6 +1,8 @@
 #pragma once
 // The window's design values, which every shell and the batch renderer share.
 
+#include <cstddef>
+
 #include "platform/host.h"
 
 namespace pintaluz::design {
@@ -37,5 +39,9 @@ inline constexpr Rect kAboutLabel2{0, 48, 329, 25};
 inline constexpr Rect kAboutLabel1{0, 8, 329, 25};
 inline constexpr Rect kAboutFolderLine{0, 92, 329, 20};
 inline constexpr const char* kAboutPictureFile = "logotavo.jpg";
+
+// The longest line a script may have, in characters: as many as the
+// window's command box holds. The rest of a longer line is skipped.
+inline constexpr std::size_t kMaxLineCharacters = 32767;
 
 }  // namespace pintaluz::design
