@@ -42,21 +42,21 @@ const char* modeName(DrawMode m) {
 
 }  // namespace
 
-std::string FloatText(float v) {
+std::string floatText(float v) {
     if (!std::isfinite(v)) return "null";
     return shortestText(v);
 }
 
-std::string EstadoJson(const Engine& e, const std::optional<std::string>& line,
+std::string stateJson(const Engine& e, const std::optional<std::string>& line,
                        const std::optional<std::string>& message) {
     const TurtleState& s = e.state;
     std::string o = "{\"line\":";
     if (line) appendString(o, cp1252::toUtf8(*line));
     else o += "null";
-    o += ",\"posX\":" + FloatText(s.posX);
-    o += ",\"posY\":" + FloatText(s.posY);
-    o += ",\"heading\":" + FloatText(s.heading);
-    o += ",\"originX\":" + FloatText(s.originX);
+    o += ",\"posX\":" + floatText(s.posX);
+    o += ",\"posY\":" + floatText(s.posY);
+    o += ",\"heading\":" + floatText(s.heading);
+    o += ",\"originX\":" + floatText(s.originX);
     o += ",\"originY\":" + std::to_string(s.originY);
     o += ",\"penColor\":";
     appendRgb(o, s.penColor);
@@ -69,8 +69,8 @@ std::string EstadoJson(const Engine& e, const std::optional<std::string>& line,
     for (std::size_t i = 0; i < e.turtle.size(); ++i) {
         const LineShape& l = e.turtle[i];
         if (i) o += ',';
-        o += "{\"x1\":" + FloatText(l.x1) + ",\"y1\":" + FloatText(l.y1) + ",\"x2\":" + FloatText(l.x2) +
-             ",\"y2\":" + FloatText(l.y2) + ",\"visible\":" + (l.visible ? "true" : "false") + ",\"color\":";
+        o += "{\"x1\":" + floatText(l.x1) + ",\"y1\":" + floatText(l.y1) + ",\"x2\":" + floatText(l.x2) +
+             ",\"y2\":" + floatText(l.y2) + ",\"visible\":" + (l.visible ? "true" : "false") + ",\"color\":";
         appendRgb(o, l.color);
         o += std::string(",\"style\":") + (l.style == LineStyle::Dotted ? "\"dotted\"" : "\"solid\"") + '}';
     }

@@ -10,10 +10,10 @@
 namespace pintaluz {
 
 // `line` is Windows-1252 (null before the first line); `message` UTF-8.
-std::string EstadoJson(const Engine& e, const std::optional<std::string>& line,
+std::string stateJson(const Engine& e, const std::optional<std::string>& line,
                        const std::optional<std::string>& message);
 
 // The shortest text that reads back as the same single; "null" when not finite.
-std::string FloatText(float v);
+std::string floatText(float v);
 
 }  // namespace pintaluz

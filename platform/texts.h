@@ -4,6 +4,8 @@
 // named by what it says; texts with blanks to fill are functions. All UTF-8;
 // names and words typed by the user are passed in UTF-8 too.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -182,5 +184,77 @@ inline std::string uploadedPictureKept(std::string_view name) {
 }
 inline constexpr std::string_view kCannotKeepUploadedPicture =
     "A imagem está na tela, mas não foi possível guardá-la na pasta dos desenhos: o navegador não deu espaço.";
+
+// --- Reading scripts: pintaluz-lote and the window's --executar -------------
+// Each program puts its own name in front.
+
+inline std::string invalidUtf8Skipped(std::uint64_t line, int bytes) {
+    return "aviso: linha " + std::to_string(line) + ": " + std::to_string(bytes) +
+           " byte(s) UTF-8 inválido(s) ignorado(s)";
+}
+inline std::string nulSkipped(std::uint64_t line, int count) {
+    return "aviso: linha " + std::to_string(line) + ": " + std::to_string(count) +
+           " caractere(s) NUL ignorado(s)";
+}
+inline std::string lineCut(std::uint64_t line, std::size_t maxCharacters) {
+    return "aviso: linha " + std::to_string(line) + ": a linha passa de " + std::to_string(maxCharacters) +
+           " caracteres; o resto dela foi ignorado";
+}
+inline std::string scriptIsFolder(std::string_view path) {
+    return std::string(path) + " é uma pasta, não um arquivo de comandos";
+}
+inline std::string scriptNotRegular(std::string_view path) {
+    return std::string(path) + " não é um arquivo comum (para ler de uma fila ou de um dispositivo, use - e a entrada padrão)";
+}
+
+// --- pintaluz-lote's command line -------------------------------------------
+
+inline constexpr std::string_view kBatchUsage =
+    "uso: pintaluz-lote [--nome NOME] [--janela LxA] [--pasta PASTA] [--saida ARQUIVO] [--estado] "
+    "[--limite N] [ARQUIVO | -]";
+inline std::string batchHelp(std::size_t maxLineCharacters) {
+    return std::string(kBatchUsage) +
+           "\n\n"
+           "Roda as linhas de comando do ARQUIVO (ou da entrada padrão, com - ou sem ARQUIVO)\n"
+           "como se fossem digitadas na caixa do Pintaluz, sem abrir janela.\n"
+           "\n"
+           "Opções:\n"
+           "  --nome NOME      o nome do aluno, que aparece na mensagem de F sem número\n"
+           "  --janela LxA     o tamanho externo da janela que se imagina (padrão 614x408)\n"
+           "  --pasta PASTA    a pasta de SALVAR e ABRIR (padrão: a pasta atual)\n"
+           "  --saida ARQUIVO  grava a tela no fim em ARQUIVO, que termina em .bmp ou .png\n"
+           "  --estado         escreve na saída padrão o estado, em JSON, depois de cada linha\n"
+           "  --limite N       para depois de N primitivas (linhas, movimentos e giros)\n"
+           "  --help           mostra esta ajuda e sai\n"
+           "  --version        mostra a versão e sai\n"
+           "\n"
+           "Uma linha termina em LF, CR ou CR LF. De uma linha com mais de " +
+           std::to_string(maxLineCharacters) +
+           " caracteres\n"
+           "só o começo roda; o resto é ignorado com um aviso. As mensagens que a janela\n"
+           "mostraria vão para a saída de erro.\n"
+           "\n"
+           "Código de saída:\n"
+           "  0  todas as linhas rodaram\n"
+           "  1  algum SALVAR ou ABRIR falhou (as outras linhas rodaram), ou a tela não pôde\n"
+           "     ser gravada em --saida\n"
+           "  2  uso errado, ou o arquivo de comandos não pôde ser lido\n"
+           "  3  o limite de --limite foi atingido (o estado e a tela até ali são gravados)\n"
+           "Se mais de um caso acontece, vale o maior número.\n";
+}
+inline constexpr std::string_view kOnlyOneScript = "só pode haver um arquivo de entrada";
+inline std::string badWindowSize(std::string_view value) {
+    return "tamanho de janela inválido: " + std::string(value) + " (use LxA, por exemplo 614x408)";
+}
+inline std::string badLimit(std::string_view value) {
+    return "limite inválido: " + std::string(value) + " (use um número inteiro, 0 ou mais)";
+}
+inline std::string badOutputName(std::string_view path) {
+    return "o arquivo de --saida precisa terminar em .bmp ou .png: " + std::string(path);
+}
+inline std::string limitReached(std::uint64_t limit, std::uint64_t line) {
+    return "limite de " + std::to_string(limit) + " primitiva(s) atingido na linha " + std::to_string(line) +
+           "; o resto não rodou";
+}
 
 }  // namespace pintaluz::texts

@@ -3,6 +3,7 @@
 // batch renderer and the tests; needs no Qt.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/design.h"
@@ -27,6 +28,9 @@ public:
     void setOuterSize(int width, int height) { outerWidth_ = width; outerHeight_ = height; }
     // Every message shown so far, oldest first.
     const std::vector<std::string>& messages() const { return messages_; }
+    // The messages shown since the last call, oldest first; then forgotten,
+    // so that a long run keeps none.
+    std::vector<std::string> takeMessages() { return std::exchange(messages_, {}); }
 
 private:
     PixelCanvas canvas_;

@@ -29,7 +29,7 @@ struct Session {
         finishFigure(e);
     }
 
-    std::string state() const { return EstadoJson(e, std::nullopt, std::nullopt); }
+    std::string state() const { return stateJson(e, std::nullopt, std::nullopt); }
     const PixelImage& image() const { return host.pixelCanvas().image(); }
 
     HeadlessHost host;

@@ -1,0 +1,229 @@
+#include "batch/batch.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <utility>
+
+#include "batch/state_json.h"
+#include "engine/commands.h"
+#include "interpreter/typing.h"
+#include "pintaluz/version.h"
+#include "platform/cp1252.h"
+#include "platform/headless/headless_host.h"
+#include "platform/line_reader.h"
+#include "platform/picture_files.h"
+#include "platform/texts.h"
+
+namespace pintaluz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxWindowSide = 100000;
+
+fs::path pathFromUtf8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
+// The folder's full path, as the window reports its own: no trailing
+// separator except at the root.
+std::string folderPath(const std::string& p) {
+    std::error_code ec;
+    fs::path full = fs::absolute(pathFromUtf8(p), ec);
+    if (ec) full = pathFromUtf8(p);
+    full = full.lexically_normal();
+    if (full.has_relative_path() && !full.has_filename()) full = full.parent_path();
+    const std::u8string s = full.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const char* b = s.data();
+    auto r1 = std::from_chars(b, b + x, w);
+    auto r2 = std::from_chars(b + x + 1, b + s.size(), h);
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == b + s.size() && w > 0 &&
+           h > 0 && w <= kMaxWindowSide && h <= kMaxWindowSide;
+}
+
+bool parseLimit(const std::string& s, std::uint64_t& n) {
+    const char* b = s.data();
+    const auto r = std::from_chars(b, b + s.size(), n);
+    return !s.empty() && r.ec == std::errc() && r.ptr == b + s.size();
+}
+
+// The picture formats --saida writes, told by the name's end in any case.
+bool knownPictureName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string end = path.substr(path.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    return end == ".bmp" || end == ".png";
+}
+
+}  // namespace
+
+std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args, std::string& error) {
+    BatchOptions o;
+    bool haveInput = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = texts::optionNeedsValue(a);
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--nome") {
+            if (!value(o.userName)) return std::nullopt;
+        } else if (a == "--janela") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSize(v, o.windowWidth, o.windowHeight)) {
+                error = texts::badWindowSize(v);
+                return std::nullopt;
+            }
+        } else if (a == "--pasta") {
+            if (!value(o.folder)) return std::nullopt;
+        } else if (a == "--saida") {
+            if (!value(v)) return std::nullopt;
+            if (!knownPictureName(v)) {
+                error = texts::badOutputName(v);
+                return std::nullopt;
+            }
+            o.output = v;
+        } else if (a == "--estado") {
+            o.state = true;
+        } else if (a == "--limite") {
+            if (!value(v)) return std::nullopt;
+            std::uint64_t n = 0;
+            if (!parseLimit(v, n)) {
+                error = texts::badLimit(v);
+                return std::nullopt;
+            }
+            o.limit = n;
+        } else if (a == "--help") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            error = texts::unknownOption(a);
+            return std::nullopt;
+        } else if (!haveInput) {
+            o.input = a;
+            haveInput = true;
+        } else {
+            error = std::string(texts::kOnlyOneScript);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    HeadlessHost host(o.windowWidth, o.windowHeight, folderPath(o.folder));
+    Engine e(host);
+    startUp(e);
+    e.state.userName = cp1252::fromUtf8(o.userName);
+    if (o.state) out << stateJson(e, std::nullopt, std::nullopt) << '\n';
+
+    const std::string me = "pintaluz-lote: ";
+    int status = kBatchOk;
+    std::uint64_t spent = 0;  // primitives, against --limite
+    LineReader reader;
+    std::streambuf* source = in.rdbuf();
+    // One line as the window's box would take it, then its record; false
+    // when the limit stops the run.
+    auto run = [&](const ScriptLine& raw) {
+        if (o.limit && spent >= *o.limit) {
+            err << me << texts::limitReached(*o.limit, raw.number) << '\n';
+            return false;
+        }
+        int invalid = 0;
+        const std::string keys = cp1252::fromUtf8(raw.bytes, &invalid);
+        if (invalid) err << me << texts::invalidUtf8Skipped(raw.number, invalid) << '\n';
+        if (const auto nul = std::count(keys.begin(), keys.end(), '\0'))
+            err << me << texts::nulSkipped(raw.number, int(nul)) << '\n';
+        if (raw.cut) err << me << texts::lineCut(raw.number, design::kMaxLineCharacters) << '\n';
+
+        ++spent;
+        const TypedLine typed = typeLine(e, keys, o.limit ? *o.limit - spent : kNoBudget);
+        spent += typed.primitives;
+        std::optional<std::string> message;
+        for (std::string& m : host.takeMessages()) {
+            err << m << '\n';
+            if (message) *message += "\n" + m;
+            else message = std::move(m);
+        }
+        // A SALVAR or ABRIR with no name saved or opened nothing either.
+        if (typed.report.picture != PictureOutcome::Done) status = std::max(status, int(kBatchPictureFailed));
+        if (o.state) out << stateJson(e, typed.report.line, message) << '\n';
+        if (typed.stopped) {
+            err << me << texts::limitReached(*o.limit, raw.number) << '\n';
+            return false;
+        }
+        return true;
+    };
+
+    bool stopped = false;
+    if (source) {
+        for (int c; !stopped && (c = source->sbumpc()) != std::char_traits<char>::eof();)
+            if (reader.put(char(c))) stopped = !run(reader.line());
+        if (!stopped && reader.finish()) stopped = !run(reader.line());
+    }
+    if (stopped) status = std::max(status, int(kBatchLimit));
+    out.flush();
+    if (o.output) {
+        const Canvas::Result r = writePicture(host.pixelCanvas().image(), *o.output);
+        if (!r.ok) {
+            err << r.message << '\n';
+            status = std::max(status, int(kBatchPictureFailed));
+        }
+    }
+    return status;
+}
+
+int batchMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    const std::string me = "pintaluz-lote: ";
+    std::string error;
+    const auto options = parseBatchArgs(args, error);
+    if (!options) {
+        err << me << error << '\n' << texts::kBatchUsage << '\n';
+        return kBatchUsage;
+    }
+    if (options->help) {
+        out << texts::batchHelp(design::kMaxLineCharacters) << std::flush;
+        return kBatchOk;
+    }
+    if (options->version) {
+        out << texts::versionLine("pintaluz-lote", kVersion) << '\n' << std::flush;
+        return kBatchOk;
+    }
+    if (options->input == "-") return runBatch(*options, in, out, err);
+
+    // Only a regular file: a folder reads as nothing, and a FIFO or a device
+    // may block or never end. Those come through standard input, if at all.
+    const fs::path path = pathFromUtf8(options->input);
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) {
+        err << me << texts::scriptIsFolder(options->input) << '\n';
+        return kBatchUsage;
+    }
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        err << me << texts::scriptNotRegular(options->input) << '\n';
+        return kBatchUsage;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        err << me << texts::cannotReadScript(options->input) << '\n';
+        return kBatchUsage;
+    }
+    return runBatch(*options, file, out, err);
+}
+
+}  // namespace pintaluz
