@@ -160,7 +160,7 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
             else message = std::move(m);
         }
         // A SALVAR or ABRIR with no name saved or opened nothing either.
-        if (typed.report.picture != PictureOutcome::Done) status = std::max(status, int(kBatchPictureFailed));
+        if (typed.report.picture && *typed.report.picture != PictureOutcome::Done) status = std::max(status, int(kBatchPictureFailed));
         if (o.state) out << stateJson(e, typed.report.line, message) << '\n';
         if (typed.stopped) {
             err << me << texts::limitReached(*o.limit, raw.number) << '\n';
