@@ -10,6 +10,7 @@
 
 #include "batch/state_json.h"
 #include "engine/commands.h"
+#include "interpreter/hints.h"
 #include "interpreter/typing.h"
 #include "pintaluz/version.h"
 #include "platform/cp1252.h"
@@ -106,6 +107,8 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             o.limit = n;
+        } else if (a == "--dicas") {
+            o.hints = true;
         } else if (a == "--help") {
             o.help = true;
         } else if (a == "--version") {
@@ -158,6 +161,9 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
             err << m << '\n';
             if (message) *message += "\n" + m;
             else message = std::move(m);
+        }
+        if (o.hints) {
+            if (const auto hint = hintFor(typed.report)) err << me << texts::hintOnLine(raw.number, *hint) << '\n';
         }
         // A SALVAR or ABRIR with no name saved or opened nothing either.
         if (typed.report.picture && *typed.report.picture != PictureOutcome::Done) status = std::max(status, int(kBatchPictureFailed));

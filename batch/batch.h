@@ -28,6 +28,7 @@ struct BatchOptions {
     std::optional<std::string> output;  // .bmp or .png
     bool state = false;                 // a JSON record per line on standard output
     std::optional<std::uint64_t> limit; // primitives: each line, and each move and turn of its figure
+    bool hints = false;                 // the hints the window would show, on standard error
     std::string input = "-";            // a file, or "-" for standard input
     bool help = false;
     bool version = false;

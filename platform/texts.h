@@ -200,6 +200,10 @@ inline std::string lineCut(std::uint64_t line, std::size_t maxCharacters) {
     return "aviso: linha " + std::to_string(line) + ": a linha passa de " + std::to_string(maxCharacters) +
            " caracteres; o resto dela foi ignorado";
 }
+// pintaluz-lote --dicas: the hint the window would show for a line.
+inline std::string hintOnLine(std::uint64_t line, std::string_view hint) {
+    return "dica: linha " + std::to_string(line) + ": " + std::string(hint);
+}
 inline std::string scriptIsFolder(std::string_view path) {
     return std::string(path) + " é uma pasta, não um arquivo de comandos";
 }
@@ -211,7 +215,7 @@ inline std::string scriptNotRegular(std::string_view path) {
 
 inline constexpr std::string_view kBatchUsage =
     "uso: pintaluz-lote [--nome NOME] [--janela LxA] [--pasta PASTA] [--saida ARQUIVO] [--estado] "
-    "[--limite N] [ARQUIVO | -]";
+    "[--limite N] [--dicas] [ARQUIVO | -]";
 inline std::string batchHelp(std::size_t maxLineCharacters) {
     return std::string(kBatchUsage) +
            "\n\n"
@@ -225,6 +229,8 @@ inline std::string batchHelp(std::size_t maxLineCharacters) {
            "  --saida ARQUIVO  grava a tela no fim em ARQUIVO, que termina em .bmp ou .png\n"
            "  --estado         escreve na saída padrão o estado, em JSON, depois de cada linha\n"
            "  --limite N       para depois de N primitivas (linhas, movimentos e giros)\n"
+           "  --dicas          mostra na saída de erro as dicas que a janela daria, com o\n"
+           "                   número da linha\n"
            "  --help           mostra esta ajuda e sai\n"
            "  --version        mostra a versão e sai\n"
            "\n"

@@ -61,7 +61,7 @@ std::string lineOf(const std::string& record) {
 TEST(BatchArgs, ParsesEveryOption) {
     std::string error;
     const auto o = parseBatchArgs({"--nome", "Ana", "--janela", "800x600", "--pasta", "p", "--saida", "a.BMP",
-                                   "--estado", "--limite", "7", "f.txt"},
+                                   "--estado", "--limite", "7", "--dicas", "f.txt"},
                                   error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->userName, "Ana");
@@ -71,6 +71,7 @@ TEST(BatchArgs, ParsesEveryOption) {
     EXPECT_EQ(o->output, "a.BMP");
     EXPECT_TRUE(o->state);
     EXPECT_EQ(o->limit, 7u);
+    EXPECT_TRUE(o->hints);
     EXPECT_EQ(o->input, "f.txt");
 
     const auto plain = parseBatchArgs({}, error);
@@ -80,6 +81,7 @@ TEST(BatchArgs, ParsesEveryOption) {
     EXPECT_EQ(plain->folder, ".");
     EXPECT_FALSE(plain->output);
     EXPECT_FALSE(plain->limit) << "without --limite nothing is counted";
+    EXPECT_FALSE(plain->hints);
     EXPECT_EQ(plain->input, "-");
 }
 
@@ -180,7 +182,7 @@ TEST(Batch, HelpAndVersionInPortuguese) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("uso: pintaluz-lote [--nome NOME] [--janela LxA] [--pasta PASTA] [--saida ARQUIVO]", 0), 0u)
         << help.out;
-    for (const char* part : {"--limite N", "Código de saída:", "  1  algum SALVAR ou ABRIR falhou",
+    for (const char* part : {"--limite N", "--dicas", "Código de saída:", "  1  algum SALVAR ou ABRIR falhou",
                              "  3  o limite de --limite foi atingido", "32767 caracteres"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const BatchRun version = batch({"--version"}, "F 10\n");
@@ -245,6 +247,22 @@ TEST(Batch, WarnsOfWhatItCannotType) {
         ASSERT_EQ(records.size(), c.lines.size());
         for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(lineOf(records[i]), c.lines[i]);
     }
+}
+
+// The hints the window would show, with their line numbers; what the lines
+// do and the state records stay the same.
+TEST_F(BatchFolder, HintsGoToStandardErrorWithTheLineNumber) {
+    const std::string script = "FRNTE 100\nF 10\nPULAR 10 20\nF\nSALVAR CASA\n";
+    const BatchRun with = batch({"--dicas", "--estado", "--nome", "Ana", "--pasta", dir.path().string()}, script);
+    const BatchRun without = batch({"--estado", "--nome", "Ana", "--pasta", dir.path().string()}, script);
+    EXPECT_EQ(with.status, 0);
+    EXPECT_EQ(with.out, without.out);
+    std::string want = "pintaluz-lote: dica: linha 1: Não conheço FRNTE. Você quis dizer FRENTE?\n"
+                       "pintaluz-lote: dica: linha 3: Separe os dois números com vírgula: PULAR 10,20\n"
+                       "Ana, veja abaixo que falta digitar o parâmetro!\n";
+    if (picturesWork()) want += "pintaluz-lote: dica: linha 5: Desenho salvo em CASA.bmp\n";
+    EXPECT_EQ(with.err, want);
+    EXPECT_EQ(without.err, "Ana, veja abaixo que falta digitar o parâmetro!\n");
 }
 
 TEST_F(BatchFolder, LimitStopsAfterThatManyPrimitives) {
