@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -271,6 +272,15 @@ void MainWindow::quit() {
         if (w != this && w->isVisible()) w->hide();
     hide();
     QCoreApplication::exit(0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A window manager keeps a window from shrinking below its minimum;
+    // without one, the window itself grows back.
+    const QSize least = minimumSize();
+    if (event->size().width() < least.width() || event->size().height() < least.height())
+        QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSize())); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

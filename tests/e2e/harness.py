@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -219,10 +220,12 @@ def diff_picture(actual, expected, bad):
 # --- X ----------------------------------------------------------------------
 
 class Display:
-    """Our own Xvfb on a free display number, no window manager: a window's
-    frame is then the window itself, at the position the program asked for."""
+    """Our own Xvfb on a free display number. With no window manager (the
+    default) a window's frame is the window itself, at the position the
+    program asked for, and nobody hands the focus back when a box closes;
+    wm=True runs openbox on it, as a light desktop would."""
 
-    def __init__(self, procs, workdir, size="1024x768x24"):
+    def __init__(self, procs, workdir, size="1024x768x24", wm=False):
         r, w = os.pipe()
         self.proc = procs.start(["Xvfb", "-displayfd", str(w), "-screen", "0", size, "-nolisten", "tcp",
                                  "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL,
@@ -242,9 +245,23 @@ class Display:
         self.name = ":%d" % self.number
         self.env = dict(os.environ, DISPLAY=self.name)
         log("Xvfb em", self.name)
+        self.width, self.height = (int(v) for v in size.split("x")[:2])
         # Keys must reach a window because it has the focus, not because the
         # pointer happens to lie over it.
-        self.xdotool("mousemove", 1020, 764)
+        self.xdotool("mousemove", self.width - 4, self.height - 4)
+        self.wm = None
+        if wm:
+            home = tempfile.mkdtemp(prefix="openbox-", dir=workdir)
+            self.wm = procs.start(["openbox", "--sm-disable"], env=dict(self.env, HOME=home),
+                                  stdout=subprocess.DEVNULL, stderr=open(os.path.join(workdir, "openbox.log"), "wb"))
+            wait_for("o openbox no ar", lambda: self._wm_running(), 15)
+            log("openbox em", self.name)
+
+    def _wm_running(self):
+        if self.wm.poll() is not None:
+            raise Failure("o openbox terminou (ver openbox.log)")
+        with XConnection(self.number) as x:
+            return x.get_property(x.root, x.atom("_NET_SUPPORTING_WM_CHECK")) is not None
 
     def xdotool(self, *args, timeout=20):
         r = run(["xdotool"] + [str(a) for a in args], env=self.env, timeout=timeout)
@@ -257,9 +274,10 @@ class Display:
         return [int(x) for x in r.stdout.split()]
 
     def geometry(self, wid):
-        out = self.xdotool("getwindowgeometry", "--shell", wid)
-        g = dict(line.split("=", 1) for line in out.split())
-        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        """The window's place on the screen and its size, frame not included.
+        Asked of the server itself: xdotool counts a manager's frame twice."""
+        with XConnection(self.number) as x:
+            return x.place(wid) + x.size(wid)
 
     def screenshot(self):
         r = run(["xwd", "-root", "-silent"], env=self.env)
@@ -279,30 +297,147 @@ class Display:
 
     def close(self, wid):
         """What a window manager's close button sends: WM_DELETE_WINDOW."""
-        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        s.settimeout(5)
-        s.connect("/tmp/.X11-unix/X%d" % self.number)
+        with XConnection(self.number) as x:
+            protocols, delete = x.atom("WM_PROTOCOLS"), x.atom("WM_DELETE_WINDOW")
+            x.send_event(wid, struct.pack("<BBHII5I", 33, 32, 0, wid, protocols, delete, 0, 0, 0, 0))
+            x.sync()
+
+    def frame_size(self, wid):
+        with XConnection(self.number) as x:
+            while True:
+                parent = x.parent(wid)
+                if parent in (0, x.root):
+                    return x.size(wid)
+                wid = parent
+
+    def own_selections(self, text):
+        """Puts text on the clipboard and in the primary selection, as a text
+        editor would when the user copies or selects it."""
+        return SelectionOwner(self.number, text)
+
+
+class XConnection:
+    """A bare X connection, for the few requests no tool on the test machine makes."""
+
+    def __init__(self, number):
+        self.s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.s.settimeout(5)
+        self.s.connect("/tmp/.X11-unix/X%d" % number)
+        self.s.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
+        head = _recv(self.s, 8)
+        if head[0] != 1:
+            raise Failure("o servidor X recusou a conexão")
+        setup = _recv(self.s, struct.unpack_from("<H", head, 6)[0] * 4)
+        self.id_base = struct.unpack_from("<I", setup, 4)[0]
+        vendor_len, = struct.unpack_from("<H", setup, 16)
+        formats = setup[21]
+        screens_at = 32 + (vendor_len + 3) // 4 * 4 + 8 * formats
+        self.root, = struct.unpack_from("<I", setup, screens_at)
+        self.events = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.s.close()
+
+    def _reply(self):
+        """The next reply; events that come first are kept, errors fail."""
+        while True:
+            packet = _recv(self.s, 32)
+            if packet[0] == 1:
+                extra = struct.unpack_from("<I", packet, 4)[0] * 4
+                return packet + (_recv(self.s, extra) if extra else b"")
+            if packet[0] == 0:
+                raise Failure("erro X %d" % packet[1])
+            self.events.append(packet)
+
+    def atom(self, name):
+        n = name.encode()
+        pad = (4 - len(n) % 4) % 4
+        self.s.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(n) + pad) // 4, len(n)) + n + b"\0" * pad)
+        return struct.unpack_from("<I", self._reply(), 8)[0]
+
+    def get_property(self, window, prop):
+        self.s.sendall(struct.pack("<BBHIIIII", 20, 0, 6, window, prop, 0, 0, 1 << 20))
+        reply = self._reply()
+        kind, = struct.unpack_from("<I", reply, 8)
+        return None if kind == 0 else reply[32:]
+
+    def parent(self, window):
+        self.s.sendall(struct.pack("<BxHI", 15, 2, window))  # QueryTree
+        return struct.unpack_from("<I", self._reply(), 12)[0]
+
+    def place(self, window):
+        self.s.sendall(struct.pack("<BxHIIhh", 40, 4, window, self.root, 0, 0))  # TranslateCoordinates
+        return struct.unpack_from("<hh", self._reply(), 12)
+
+    def size(self, window):
+        self.s.sendall(struct.pack("<BxHI", 14, 2, window))  # GetGeometry
+        return struct.unpack_from("<HH", self._reply(), 16)
+
+    def change_property(self, window, prop, kind, fmt, data):
+        units = len(data) // (fmt // 8)
+        pad = (4 - len(data) % 4) % 4
+        self.s.sendall(struct.pack("<BBHIIIBxxxI", 18, 0, 6 + (len(data) + pad) // 4, window, prop, kind, fmt,
+                                   units) + data + b"\0" * pad)
+
+    def send_event(self, window, event, mask=0):
+        self.s.sendall(struct.pack("<BBHII", 25, 0, 11, window, mask) + event)
+
+    def sync(self):
+        self.s.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus: its reply means all before it went out
+        self._reply()
+
+
+class SelectionOwner:
+    """Owns CLIPBOARD and PRIMARY with one text until stopped, answering
+    requests from a thread of its own."""
+
+    def __init__(self, number, text):
+        self.x = XConnection(number)
+        x = self.x
+        self.data = text.encode("utf-8")
+        self.window = x.id_base | 1
+        # An input-only window of our own, never mapped: the selections' owner.
+        x.s.sendall(struct.pack("<BBHIIhhHHHHII", 1, 0, 8, self.window, x.root, 0, 0, 1, 1, 0, 2, 0, 0))
+        self.targets = x.atom("TARGETS")
+        self.texts = {x.atom(n) for n in ("UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain")}
+        self.atom_type = 4  # ATOM
+        for name in ("CLIPBOARD", "PRIMARY"):
+            x.s.sendall(struct.pack("<BxHIII", 22, 4, self.window, x.atom(name), 0))
+        x.sync()
+        self.x.s.settimeout(None)
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        x = self.x
         try:
-            s.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
-            head = _recv(s, 8)
-            if head[0] != 1:
-                raise Failure("o servidor X recusou a conexão")
-            _recv(s, struct.unpack_from("<H", head, 6)[0] * 4)
+            while True:
+                packet = x.events.pop(0) if x.events else _recv(x.s, 32)
+                if packet[0] & 0x7F != 30:  # SelectionRequest
+                    continue
+                when, _owner, requestor, selection, target, prop = struct.unpack_from("<6I", packet, 4)
+                prop = prop or target
+                if target == self.targets:
+                    x.change_property(requestor, prop, self.atom_type, 32,
+                                      struct.pack("<%dI" % (1 + len(self.texts)), self.targets, *self.texts))
+                elif target in self.texts:
+                    x.change_property(requestor, prop, target, 8, self.data)
+                else:
+                    prop = 0  # refused
+                x.send_event(requestor, struct.pack("<BxHIIIII", 31, 0, when, requestor, selection, target, prop)
+                             + b"\0" * 8)
+        except (OSError, Failure):
+            pass  # stopped
 
-            def atom(name):
-                n = name.encode()
-                pad = (4 - len(n) % 4) % 4
-                s.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(n) + pad) // 4, len(n)) + n + b"\0" * pad)
-                reply = _recv(s, 32)
-                return struct.unpack_from("<I", reply, 8)[0]
-
-            protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
-            event = struct.pack("<BBHII5I", 33, 32, 0, wid, protocols, delete, 0, 0, 0, 0)
-            s.sendall(struct.pack("<BBHII", 25, 0, 11, wid, 0) + event)
-            s.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus: its reply means the event went out
-            _recv(s, 32)
-        finally:
-            s.close()
+    def stop(self):
+        try:
+            self.x.s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.x.s.close()
 
 
 def _recv(s, n):
@@ -373,12 +508,13 @@ def arrow_mask(state):
 class Window:
     """A running pintaluz and the place of its canvas on the screen."""
 
-    def __init__(self, display, procs, bindir, workdir, args):
+    def __init__(self, display, procs, bindir, workdir, args, extra_env=None):
         self.display, self.workdir = display, workdir
         self.log_path = os.path.join(workdir, "pintaluz.log")
         env = test_env(display.env)
         env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(dir=workdir)
         env["HOME"] = workdir
+        env.update(extra_env or {})
         self.proc = procs.start([os.path.join(bindir, "pintaluz"), "--pasta", workdir] + args, env=env,
                                 stdout=open(self.log_path, "wb"), stderr=subprocess.STDOUT)
         self.wid = None
@@ -409,6 +545,11 @@ class Window:
 
     def outer(self):
         return self.display.geometry(self.wid)
+
+    def frame_size(self):
+        """The outer size with the window manager's frame, as the program
+        reckons its origin from it; without a manager, the window's own."""
+        return self.display.frame_size(self.wid)
 
     def locate_canvas(self, shot=None):
         """The canvas is the central widget: flush with the window's left edge,
@@ -505,6 +646,7 @@ def main(test, timeout=120):
     ap.add_argument("--bin", required=True, help="pasta com pintaluz e pintaluz-lote")
     ap.add_argument("--out", required=True, help="pasta para registros e imagens do teste")
     ap.add_argument("--captura", help="salva aqui uma captura da janela (PNG)")
+    ap.add_argument("--openbox", action="store_true", help="com o gerenciador de janelas openbox na tela")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     workdir = tempfile.mkdtemp(prefix="run-", dir=os.path.abspath(args.out))
@@ -517,8 +659,9 @@ def main(test, timeout=120):
     signal.alarm(timeout)
     procs = Processes()
     try:
-        display = Display(procs, workdir)
+        display = Display(procs, workdir, wm=args.openbox)
         ctx = argparse.Namespace(bin=os.path.abspath(args.bin), workdir=workdir, display=display, procs=procs,
+                                 wm=args.openbox,
                                  lote=Lote(os.path.abspath(args.bin), workdir, test_env(os.environ)),
                                  captura=args.captura)
         ctx.window = lambda *a: Window(display, procs, ctx.bin, workdir, list(a))
