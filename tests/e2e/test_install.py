@@ -78,24 +78,28 @@ def user_home(workdir, name, pictures_in_the_way=False):
 
 
 def check_command_lines(prefix, workdir):
+    """Both programs, with no display and no platform chosen: only the
+    command line is read."""
     home, env = user_home(workdir, "casa-opcoes")
-    pintaluz = os.path.join(prefix, "bin", "pintaluz")
     version = os.environ["PINTALUZ_VERSION"]
-    # No display and no platform chosen: only the command line is read.
-    r = run([pintaluz, "--help"], env=env)
-    out = text(r.stdout)
-    check(r.returncode == 0, "pintaluz --help saiu com %d: %s" % (r.returncode, text(r.stderr)))
-    check(out.startswith("uso: pintaluz [--nome NOME]"), "pintaluz --help:\n" + out)
-    for part in ("Os desenhos ficam em %s/Imagens/Pintaluz\n" % home,
-                 "%s/share/pintaluz/Logo.txt" % prefix):
-        check(part in out, "pintaluz --help não diz «%s»:\n%s" % (part.strip(), out))
-    r = run([pintaluz, "--version"], env=env)
-    check(r.returncode == 0 and text(r.stdout) == "pintaluz %s\n" % version,
-          "pintaluz --version: %d «%s»" % (r.returncode, text(r.stdout)))
-    r = run([pintaluz, "--depressa"], env=env)
-    check(r.returncode == 2, "opção desconhecida: código %d, esperado 2" % r.returncode)
-    check(text(r.stderr) == "pintaluz: opção desconhecida: --depressa\nuso: pintaluz [--nome NOME] [--sem-saudacao] "
-          "[--pasta PASTA] [--executar ARQUIVO] [--sair]\n", "opção desconhecida:\n" + text(r.stderr))
+    for name in ("pintaluz", "pintaluz-lote"):
+        program = os.path.join(prefix, "bin", name)
+        usage = "uso: %s [--nome NOME] " % name
+        r = run([program, "--help"], env=env)
+        out = text(r.stdout)
+        check(r.returncode == 0, "%s --help saiu com %d: %s" % (name, r.returncode, text(r.stderr)))
+        check(out.startswith(usage) and "--version" in out, "%s --help:\n%s" % (name, out))
+        if name == "pintaluz":
+            for part in ("Os desenhos ficam em %s/Imagens/Pintaluz\n" % home, "%s/share/pintaluz/Logo.txt" % prefix):
+                check(part in out, "pintaluz --help não diz «%s»:\n%s" % (part.strip(), out))
+        r = run([program, "--version"], env=env)
+        check(r.returncode == 0 and text(r.stdout) == "%s %s\n" % (name, version),
+              "%s --version: %d «%s»" % (name, r.returncode, text(r.stdout)))
+        r = run([program, "--depressa"], env=env)
+        said = text(r.stderr)
+        check(r.returncode == 2, "%s --depressa: código %d, esperado 2" % (name, r.returncode))
+        check(said.startswith("%s: opção desconhecida: --depressa\n%s" % (name, usage)) and said.count("\n") == 2,
+              "%s --depressa:\n%s" % (name, said))
     check(not os.path.exists(os.path.join(home, "Imagens")), "--help criou a pasta dos desenhos")
 
 
