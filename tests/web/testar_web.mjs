@@ -291,6 +291,47 @@ caso('texto colado: cada quebra de linha um Enter, a linha seguinte depois da fi
   await page.close();
 });
 
+caso('Ctrl+Z desfaz a última linha, Ctrl+Y a refaz; Sair volta à pergunta do nome com a tela limpa', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await digitarLinha(page, 'F 50');
+  const antes = await pixelsDaTela(page);
+  await digitarLinha(page, 'CIRCULOE 30');
+  const depois = await pixelsDaTela(page);
+  await page.keyboard.press('Control+z');
+  compararPixels(await pixelsDaTela(page), antes, 'depois de Ctrl+Z');
+  await page.keyboard.press('Control+y');
+  compararPixels(await pixelsDaTela(page), depois, 'depois de Ctrl+Y');
+  await page.click('#mnuSair');
+  const pergunta = await esperarCaixa(page);
+  igual(pergunta.texto, 'Qual o seu nome?', 'depois de Sair');
+  await page.keyboard.type('Bia');
+  await page.keyboard.press('Enter');
+  await esperarCaixa(page);
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  compararPixels(await pixelsDaTela(page), desenhoDoLote([]), 'a tela da nova sessão');
+  await page.keyboard.press('ArrowUp');
+  igual(await textoDaCaixa(page), '', 'o histórico da nova sessão');
+  await page.close();
+});
+
+caso('tela densa: o desenho continua com 614×408 pixels, cada um em pixels inteiros da tela', async () => {
+  const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1.5 });
+  try {
+    const page = await abrirPronta(ctx);
+    const medidas = await page.$eval('#tela', (c) => {
+      const r = c.getBoundingClientRect();
+      return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio,
+              getComputedStyle(c).imageRendering];
+    });
+    igual(medidas.slice(0, 2).join('x'), '614x408', 'os pixels do desenho');
+    igual(medidas.slice(2, 4).map((v) => Math.round(v)).join('x'), '1228x816', 'os pixels da tela');
+    igual(medidas[4], 'pixelated', 'image-rendering');
+  } finally {
+    await ctx.close();
+  }
+});
+
 caso('Esc para ARVORE 24 depois da primitiva, e a linha seguinte roda', async (ctx) => {
   const page = await abrirPronta(ctx);
   await page.keyboard.type('ARVORE 24');
