@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "interpreter/dispatcher.h"
+#include "platform/headless/headless_host.h"
+#include "engine/commands.h"
 #include "platform/bmp.h"
 #include "platform/cp1252.h"
 #include "platform/texts.h"
 #include "resources/help/referencia.h"
 #include "shell/menus.h"
+#include "web/flor.h"
 #include "web/picture_import.h"
 #include "web/web_session.h"
 
@@ -32,6 +35,17 @@ const char* give(std::string s) {
     returned = std::move(s);
     return returned.c_str();
 }
+
+// A box for lines given whole.
+class NoBox final : public CommandBox {
+public:
+    std::string text() const override { return text_; }
+    void setText(const std::string& text) override { text_ = text; }
+    void focus() override {}
+
+private:
+    std::string text_;
+};
 
 void appendJson(std::string& out, std::string_view s) {
     out += '"';
@@ -130,6 +144,36 @@ EMSCRIPTEN_KEEPALIVE const char* pz_help() {
     } catch (const std::exception&) {
         return give({});
     }
+}
+
+// The about box's picture, 41 by 57 RGBA pixels: the flower drawn by the
+// program itself on a canvas of its own, cut where the window's picture is.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_flower() {
+    constexpr int kX = 287, kY = 174, kW = 41, kH = 57;
+    HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, std::string(kDrawingsFolder));
+    Engine e(host);
+    startUp(e);
+    NoBox box;
+    std::string_view rest = kFlowerLines;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        box.setText(std::string(line));
+        std::uint8_t enter = 13;
+        KeyPress(e, box, enter);
+        finishFigure(e);
+    }
+    const PixelImage& image = host.pixelCanvas().image();
+    returnedBytes.assign(std::size_t(kW) * kH * 4, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::uint32_t w = image.pixel(kX + x, kY + y);
+            std::uint8_t* p = &returnedBytes[(std::size_t(y) * kW + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(w >> 16), p[1] = std::uint8_t(w >> 8), p[2] = std::uint8_t(w), p[3] = 255;
+        }
+    return returnedBytes.data();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pz_greeting(const char* nameUtf8) { return give(texts::greeting(nameUtf8)); }

@@ -20,6 +20,7 @@ const LOTE = opcao('--lote');
 const GOLDEN = opcao('--golden');
 const README = opcao('--readme');
 const CHROMIUM = opcao('--chromium', '/usr/bin/chromium');
+const FLOR = path.join(path.dirname(README), 'resources', 'about', 'flor.txt');
 const FILTRO = opcao('-R', '');
 if (!SITE || !LOTE || !GOLDEN || !README) {
   console.error('uso: node testar_web.mjs --site DIR --lote PINTALUZ-LOTE --golden DIR --readme README.md');
@@ -190,7 +191,7 @@ caso('pixels iguais aos do pintaluz-lote: a primeira aula do README', async (ctx
 const textoDaCaixa = (page) => page.$eval('#comando', (c) => c.value);
 const caixaAberta = (page) => page.evaluate(() => {
   const d = document.querySelector('dialog[open]');
-  return d ? { id: d.id, legenda: d.querySelector('.legenda').textContent, texto: d.querySelector('.texto').textContent,
+  return d ? { id: d.id, legenda: d.querySelector('.legenda').textContent, texto: d.querySelector('.texto')?.textContent ?? '',
                botoes: [...d.querySelectorAll('button')].map((b) => b.textContent) } : null;
 });
 
@@ -315,6 +316,24 @@ caso('Ctrl+Z desfaz a última linha, Ctrl+Y a refaz; Sair volta à pergunta do n
   await page.close();
 });
 
+caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a da janela', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.click('#mnuAjuda');
+  await page.click('#mnuAbout');
+  const caixa = await esperarCaixa(page);
+  igual(caixa.id, 'sobre', 'a caixa');
+  igual(caixa.legenda, 'Informações sobre o projeto', 'a legenda');
+  const flor = await page.$eval('#sobre-flor', (c) => Array.from(c.getContext('2d').getImageData(0, 0, 41, 57).data));
+  const lote = desenhoDoLote(linhasDe(FLOR));
+  const recorte = new Uint8Array(41 * 57 * 4);
+  for (let y = 0; y < 57; y++) recorte.set(lote.rgba.subarray(((174 + y) * lote.w + 287) * 4, ((174 + y) * lote.w + 287 + 41) * 4), y * 41 * 4);
+  compararPixels({ w: 41, h: 57, rgba: Uint8Array.from(flor) }, { w: 41, h: 57, rgba: recorte }, 'a flor');
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois da caixa');
+  await page.close();
+});
+
 caso('tela densa: o desenho continua com 614×408 pixels, cada um em pixels inteiros da tela', async () => {
   const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1.5 });
   try {
@@ -348,9 +367,11 @@ caso('Esc para ARVORE 24 depois da primitiva, e a linha seguinte roda', async (c
   await page.close();
 });
 
-caso('a página responde durante ARVORE 20, e as teclas digitadas ficam para depois', async (ctx) => {
+caso('a página responde durante a árvore, e as teclas digitadas ficam para depois', async (ctx) => {
   const page = await abrirPronta(ctx);
-  await page.keyboard.type('ARVORE 20');
+  // ARVORE 20 can end within half a second on a quiet machine: 22 is four
+  // times as long, so the figure is surely still running while we look.
+  await page.keyboard.type('ARVORE 22');
   await page.keyboard.press('Enter');
   await page.waitForTimeout(500);
   igual(await page.evaluate(() => window.pintaluz.ocioso()), false, 'a árvore ainda roda');
@@ -366,7 +387,7 @@ caso('a página responde durante ARVORE 20, e as teclas digitadas ficam para dep
   }
   await page.keyboard.type('f 10');
   // As in the window, the line stays in the box until its figure ends.
-  igual(await textoDaCaixa(page), 'ARVORE 20', 'a caixa durante a figura');
+  igual(await textoDaCaixa(page), 'ARVORE 22', 'a caixa durante a figura');
   await page.keyboard.press('Escape');
   await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da árvore');
   igual(await textoDaCaixa(page), 'F 10', 'o que foi digitado durante a figura');

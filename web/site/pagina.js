@@ -157,7 +157,7 @@ function digitar(ch) {
 // The note that a figure is being drawn, only for one that takes long
 // enough to be seen: a circle must not make it flash.
 const NOTA_DEPOIS_DE_MS = 300;
-let notaPendente = 0;
+let inicioDaFigura = 0;
 
 function depoisDaLinha(comFigura) {
   apresentar();
@@ -165,7 +165,7 @@ function depoisDaLinha(comFigura) {
   mostrarMensagens();
   if (comFigura && !rodando) {
     rodando = true;
-    notaPendente = setTimeout(() => { if (rodando) $('desenhando').hidden = false; }, NOTA_DEPOIS_DE_MS);
+    inicioDaFigura = performance.now();
     proximaFatia();
   }
 }
@@ -195,6 +195,8 @@ function fatia() {
   }
   const segue = m._pz_run_slice(FATIA_MS);
   if (segue) {
+    // Timers wait behind the slices; the clock does not.
+    if (performance.now() - inicioDaFigura >= NOTA_DEPOIS_DE_MS) $('desenhando').hidden = false;
     pedirQuadro();
     proximaFatia();
     return;
@@ -204,7 +206,6 @@ function fatia() {
 
 function fimDaFigura() {
   rodando = false;
-  clearTimeout(notaPendente);
   $('desenhando').hidden = true;
   comando.value = m.UTF8ToString(m._pz_box_text());
   comando.setSelectionRange(comando.value.length, comando.value.length);
@@ -286,8 +287,10 @@ comando.addEventListener('keydown', (ev) => {
   } else if (ev.key === 'Enter') {
     ev.preventDefault();
     digitar('\r');
-  } else if (ev.ctrlKey && !ev.altKey && (ev.key === 'z' || ev.key === 'Z' || ev.key === 'y' || ev.key === 'Y')) {
-    // Whole lines back and forth: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z.
+  } else if (ev.ctrlKey && !ev.altKey && comando.value === '' &&
+             (ev.key === 'z' || ev.key === 'Z' || ev.key === 'y' || ev.key === 'Y')) {
+    // With the box empty, whole lines back and forth: Ctrl+Z, and Ctrl+Y or
+    // Ctrl+Shift+Z. With text in it, the keys are the box's own.
     ev.preventDefault();
     desfazer(ev.key.toLowerCase() === 'y' || ev.shiftKey);
   }
@@ -426,7 +429,14 @@ async function abrirAjuda() {
   voltarAoComando();
 }
 
+let florPintada = false;
+
 async function abrirSobre() {
+  if (!florPintada) {
+    florPintada = true;
+    const bytes = new Uint8ClampedArray(m.HEAPU8.buffer, m._pz_flower(), 41 * 57 * 4);
+    $('sobre-flor').getContext('2d').putImageData(new ImageData(bytes, 41, 57), 0, 0);
+  }
   await abrirModal($('sobre'), $('sobre').querySelector('.ok'));
   voltarAoComando();
 }
