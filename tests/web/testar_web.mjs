@@ -334,6 +334,29 @@ caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a d
   await page.close();
 });
 
+caso('baixar o desenho: o BMP tem os pixels da tela, o PNG é um PNG', async () => {
+  const ctx = await navegador.newContext({ acceptDownloads: true });
+  try {
+    const page = await abrirPronta(ctx);
+    for (const l of ['COR 4', 'FUNDO 11', 'G 3', 'CIRCULOD 70']) await digitarLinha(page, l);
+    const tela = await pixelsDaTela(page);
+    const baixar = async (item) => {
+      await page.click('#mnuDesenho');
+      const [d] = await Promise.all([page.waitForEvent('download'), page.click(item)]);
+      return { nome: d.suggestedFilename(), bytes: readFileSync(await d.path()) };
+    };
+    const bmp = await baixar('#mnuBaixarBmp');
+    igual(bmp.nome, 'desenho.bmp', 'o nome do BMP');
+    compararPixels(lerBmp24(bmp.bytes), tela, 'o BMP baixado');
+    const png = await baixar('#mnuBaixarPng');
+    igual(png.nome, 'desenho.png', 'o nome do PNG');
+    igual(png.bytes.subarray(1, 4).toString('latin1'), 'PNG', 'a assinatura do PNG');
+    igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois do menu');
+  } finally {
+    await ctx.close();
+  }
+});
+
 caso('tela densa: o desenho continua com 614×408 pixels, cada um em pixels inteiros da tela', async () => {
   const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1.5 });
   try {
