@@ -114,8 +114,17 @@ function sincronizar(carregar) {
   return guardando;
 }
 
+let pediuParaGuardar = false;
+
 function guardarSeMudou() {
-  if (m._pz_store_changed()) sincronizar(false);
+  if (!m._pz_store_changed()) return;
+  sincronizar(false);
+  // A child's drawings should still be there tomorrow: asked once there is
+  // one to keep, since some browsers ask the user.
+  if (!pediuParaGuardar && navigator.storage && navigator.storage.persist) {
+    pediuParaGuardar = true;
+    navigator.storage.persist().catch(() => {});
+  }
 }
 
 async function montarPasta() {
@@ -127,8 +136,6 @@ async function montarPasta() {
   } catch (e) {
     // already there from an earlier visit
   }
-  // A child's drawings should still be there tomorrow.
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 }
 
 // --- The command box ------------------------------------------------------------
