@@ -143,7 +143,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    for (const MenuDesign& m : MenuBarDesign()) {
+    for (const MenuDesign& m : menuBarDesign()) {
         const QString name = QString::fromUtf8(m.name.data(), qsizetype(m.name.size()));
         const QString caption = QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size()));
         if (m.entries.empty()) {
@@ -179,7 +179,8 @@ int MenuBarHeight(QMenuBar& bar) {
 
 QSize MainWindow::designSize() {
     QMenuBar bar;
-    for (const MenuDesign& m : MenuBarDesign()) bar.addAction(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())));
+    for (const MenuDesign& m : menuBarDesign())
+        bar.addAction(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())));
     return QSize(design::kCanvasWidth, design::kCanvasHeight + MenuBarHeight(bar));
 }
 

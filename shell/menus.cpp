@@ -61,6 +61,6 @@ constexpr std::array<MenuDesign, 5> kMenuBar = {{
 
 }  // namespace
 
-std::span<const MenuDesign> MenuBarDesign() { return kMenuBar; }
+std::span<const MenuDesign> menuBarDesign() { return kMenuBar; }
 
 }  // namespace pintaluz

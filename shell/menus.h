@@ -19,6 +19,6 @@ struct MenuDesign {
 };
 
 // Left to right.
-std::span<const MenuDesign> MenuBarDesign();
+std::span<const MenuDesign> menuBarDesign();
 
 }  // namespace pintaluz

@@ -199,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "desenhando", texts::kDrawingEscToStop);
     o += ",\"menus\":[";
     bool firstMenu = true;
-    for (const MenuDesign& m : MenuBarDesign()) {
+    for (const MenuDesign& m : menuBarDesign()) {
         if (!firstMenu) o += ',';
         firstMenu = false;
         std::string menu = "{";
