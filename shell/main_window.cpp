@@ -252,7 +252,8 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::showReference() {
-    if (ending_) return;
+    // Under an open box the reference could not be used: the box comes first.
+    if (ending_ || QApplication::activeModalWidget()) return;
     if (!reference_) {
         reference_ = new ReferenceWindow(this);
         // Closed, it hands the keyboard back to the command box.
