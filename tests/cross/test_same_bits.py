@@ -104,6 +104,9 @@ def main():
     ap.add_argument("scripts", nargs="*", type=Path)
     a = ap.parse_args()
 
+    for program in (a.referencia, a.windows or a.web):
+        if not program.is_file():
+            fail(f"{program} não existe: compile-o antes (scripts/comum.sh, compilar_cruzado)")
     out = a.out.resolve()
     shutil.rmtree(out, ignore_errors=True)
     (out / "scripts").mkdir(parents=True)
