@@ -1,9 +1,11 @@
 """A class with the real window: a pasted lesson, the keyboard given back by
 a click on the drawing and by every box that closes, the reference under F1,
-undo and redo of a figure and of LIMPAR, and a window that cannot shrink.
+hints over the drawing, undo and redo of a figure and of LIMPAR, and a window
+that cannot shrink.
 Run with and without a window manager (--openbox): without one nobody but
 the program itself hands the keyboard back."""
 
+import os
 import sys
 import time
 
@@ -110,6 +112,26 @@ def reference(c):
     c.shows(c.lines, "depois-da-referencia")
 
 
+def hints(c):
+    picture, state = c.ctx.lote.render(c.lines, janela=c.win.frame_size(), nome=NAME)
+    masks = [harness.arrow_mask(state), harness.HELP_CORNER]
+    # A slip of the fingers does nothing, and a hint says so over the drawing...
+    c.win.send_line("frnte 100")
+    harness.wait_for("a dica sobre o desenho", lambda: harness.diff(c.win.canvas(), picture.crop(
+        0, 0, harness.CANVAS_W, harness.VISIBLE_H), masks), 10)
+    # ...until the next key.
+    c.d.key("shift")
+    c.win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="dica-apagada")
+    # A saved drawing is the drawing alone, with its confirmation shown beside it.
+    c.win.send_line("salvar aula")
+    path = os.path.join(c.win.workdir, "AULA.bmp")
+    harness.wait_for("AULA.bmp", lambda: os.path.exists(path), 10)
+    bad = harness.diff(harness.read_bmp(path), picture)
+    if bad:
+        raise harness.Failure("AULA.bmp difere do desenho em %d pixels: a dica entrou na figura?" % len(bad))
+    c.d.key("shift")
+
+
 def undo_redo(c):
     drawn = list(c.lines)
     c.type_line("limpar")
@@ -145,6 +167,7 @@ def test(ctx):
     help_object_then_a_click(c)
     a_box_closes(c)
     reference(c)
+    hints(c)
     undo_redo(c)
     cannot_shrink(c)
 
