@@ -250,6 +250,8 @@ caso('maiúsculas tecla a tecla, acentos, caracteres fora do conjunto, e o hist�
     ['ação ñ ÿ œ ß µ', 'AÇÃO Ñ Ÿ Œ ß µ'],
     ['a€bжc', 'A€BC'],  // ж is not in the set: the key does nothing
   ];
+  // A click on the drawing leaves the keys with the box.
+  await page.click('#tela', { position: { x: 300, y: 200 } });
   for (const [digitado, esperado] of tabela) {
     await page.$eval('#comando', (c) => { c.value = ''; });
     for (const ch of digitado) await page.keyboard.type(ch);

@@ -322,6 +322,15 @@ comando.addEventListener('compositionend', (ev) => {
   for (const ch of texto) digitar(ch);
 });
 
+// The keys always go to the box, as in the window: a click on the drawing
+// does not take them away.
+$('area').addEventListener('mousedown', (ev) => {
+  if (ev.target !== comando && !comando.disabled) {
+    ev.preventDefault();
+    comando.focus();
+  }
+});
+
 // --- Menus ------------------------------------------------------------------------
 
 function legendaComTecla(legenda) {
