@@ -62,9 +62,6 @@ inline std::string optionNeedsValue(std::string_view option) { return "falta o v
 inline std::string folderDoesNotExist(std::string_view folder) { return "a pasta não existe: " + std::string(folder); }
 inline std::string unknownOption(std::string_view option) { return "opção desconhecida: " + std::string(option); }
 inline std::string cannotReadScript(std::string_view path) { return "não foi possível ler " + std::string(path); }
-inline std::string invalidUtf8Ignored(long long bytes) {
-    return "aviso: " + std::to_string(bytes) + " byte(s) UTF-8 inválido(s) ignorado(s)";
-}
 // pintaluz --help, with the folders of this run.
 inline std::string windowHelp(std::string_view drawingsFolder, std::string_view helpDocument) {
     return std::string(kWindowUsage) +
@@ -199,6 +196,10 @@ inline std::string nulSkipped(std::uint64_t line, int count) {
 inline std::string lineCut(std::uint64_t line, std::size_t maxCharacters) {
     return "aviso: linha " + std::to_string(line) + ": a linha passa de " + std::to_string(maxCharacters) +
            " caracteres; o resto dela foi ignorado";
+}
+// The window's --executar takes a file or a FIFO, nothing else.
+inline std::string scriptNotFileOrFifo(std::string_view path) {
+    return std::string(path) + " não é um arquivo comum nem uma fila (FIFO)";
 }
 // pintaluz-lote --dicas: the hint the window would show for a line.
 inline std::string hintOnLine(std::uint64_t line, std::string_view hint) {

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFile>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
@@ -96,20 +95,18 @@ int main(int argc, char** argv) {
         folderProblem = qtText(texts::cannotMakeDrawingsFolder(options->appFolder.toStdString()));
         err << "pintaluz: " << folderProblem << "\n";
     }
-    QStringList script;
+    // The script is only looked at here; it is read once the window is up,
+    // on a thread of its own.
     if (options->scriptPath) {
-        QFile file(*options->scriptPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            err << "pintaluz: " << qtText(texts::cannotReadScript(options->scriptPath->toStdString())) << "\n";
+        if (const auto problem = scriptProblem(*options->scriptPath)) {
+            err << "pintaluz: " << *problem << "\n";
             return 2;
         }
-        int invalid = 0;
-        script = scriptLines(file.readAll(), &invalid);
-        if (invalid) err << "pintaluz: " << qtText(texts::invalidUtf8Ignored(invalid)) << "\n";
     }
 
     MainWindow window(*options);
-    ScriptTyper typer(window.commandBox(), window.session(), script);
+    ScriptReader reader(options->scriptPath.value_or(QString()));
+    ScriptTyper typer(window.commandBox(), window.session(), reader);
     QObject::connect(&window, &MainWindow::startupFinished, &window, [&] {
         // Said once the child has been greeted; a scripted start has no one to read it.
         if (!folderProblem.isEmpty() && options->greet) showMessage(&window, folderProblem);

@@ -1,25 +1,70 @@
 #pragma once
 // --executar: types the lines of a script into the command box through the
 // same key path as the keyboard, each line once the previous one and its
-// figure have ended.
+// figure have ended. The script is read on a thread of its own, a line at a
+// time and cut as pintaluz-lote cuts it, so that a FIFO waiting for its
+// writer, or a line with no end, never holds the window.
 
-#include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/line_reader.h"
 
 namespace pintaluz {
 
 class CommandBoxEdit;
 class Session;
 
-// The lines of a UTF-8 script. A CR before a line end is dropped, so scripts
-// saved on Windows work; bytes that are not UTF-8 are dropped and counted.
-QStringList scriptLines(const QByteArray& utf8, int* invalidBytes = nullptr);
+// Why the script at `path` cannot be typed, before the window opens; nothing
+// when it can: a regular file that can be read, or a FIFO (read as its writer
+// writes). A folder, a device (/dev/zero never ends) or a missing file cannot.
+std::optional<QString> scriptProblem(const QString& path);
+
+// A line read, as the box is to get it: UTF-8 decoded, bytes that are not
+// UTF-8 and NUL dropped; `warnings` say what was dropped or cut.
+struct DecodedLine {
+    QString text;
+    QStringList warnings;
+};
+DecodedLine decodeScriptLine(const ScriptLine& raw);
+
+class ScriptReader final : public QObject {
+    Q_OBJECT
+public:
+    explicit ScriptReader(QString path, QObject* parent = nullptr);
+    ~ScriptReader() override;
+
+    // Starts reading; lines come through take().
+    void start();
+    // The next line read, if one has come.
+    std::optional<DecodedLine> take();
+    // Every line has been taken and the script has ended.
+    bool atEnd() const;
+    // Why the script could not be opened, once it has ended so.
+    std::optional<QString> failure() const;
+
+signals:
+    // take() has a line, or the script has ended.
+    void linesReady();
+
+private:
+    struct Shared;
+    QString path_;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+};
 
 class ScriptTyper final : public QObject {
     Q_OBJECT
 public:
+    // The lines given.
     ScriptTyper(CommandBoxEdit& box, Session& session, QStringList lines, QObject* parent = nullptr);
+    // The lines as `reader` reads them; warnings go to standard error.
+    ScriptTyper(CommandBoxEdit& box, Session& session, ScriptReader& reader, QObject* parent = nullptr);
 
     void start();
 
@@ -29,12 +74,19 @@ signals:
 private:
     void typeNext();
     void lineEnded();
+    void type(const QString& line);
+    void typeSomeKeys();
 
     CommandBoxEdit& box_;
     Session& session_;
     QStringList lines_;
     qsizetype next_ = 0;
-    bool waiting_ = false;
+    ScriptReader* reader_ = nullptr;
+    bool waiting_ = false;      // for a line to end
+    bool waitingRead_ = false;  // for the reader's next line
+    bool typing_ = false;       // a line's keys are going in
+    QList<uint> keys_;  // code points
+    qsizetype nextKey_ = 0;
 };
 
 }  // namespace pintaluz

@@ -1,10 +1,17 @@
 // The command line of pintaluz, where the program finds its files and puts
 // the drawings, and --executar: lines typed as keys, one after another, each
 // once the previous line and its figure have ended.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <thread>
 
 #include "shell/script_typer.h"
 #include "shell/start_options.h"
@@ -163,14 +170,113 @@ TEST(ProgramPlace, TheDrawingsFolderIsMadeOnFirstUse) {
     EXPECT_FALSE(QFileInfo(root.filePath("Fotos/Pintaluz")).isDir());
 }
 
-TEST(Script, LinesOfAUtf8File) {
-    int invalid = -1;
-    EXPECT_EQ(scriptLines("frente 10\r\ncor 4\n\nção\n", &invalid), (QStringList{"frente 10", "cor 4", "", "ção"}));
-    EXPECT_EQ(invalid, 0);
-    EXPECT_EQ(scriptLines("f 1\nf 2", &invalid), (QStringList{"f 1", "f 2"})) << "the last line needs no line end";
-    EXPECT_EQ(scriptLines("", &invalid), QStringList{});
-    EXPECT_EQ(scriptLines("d \xFF" "90\n", &invalid), QStringList{"d 90"});
-    EXPECT_EQ(invalid, 1);
+TEST(Script, EachLineDecodedWithWhatWasDroppedSaid) {
+    struct Case {
+        ScriptLine raw;
+        QString text;
+        QStringList warnings;
+    };
+    const std::vector<Case> cases = {
+        {{"frente 10", 1, false}, "frente 10", {}},
+        {{"\xc3\xa7\xc3\xa3o", 2, false}, "ção", {}},
+        {{"d \xFF" "90", 3, false}, "d 90", {"aviso: linha 3: 1 byte(s) UTF-8 inválido(s) ignorado(s)"}},
+        {{std::string("f 1\0" "0", 5), 4, false}, "f 10", {"aviso: linha 4: 1 caractere(s) NUL ignorado(s)"}},
+        {{"f 10", 5, true}, "f 10", {"aviso: linha 5: a linha passa de 32767 caracteres; o resto dela foi ignorado"}},
+    };
+    for (const Case& c : cases) {
+        const DecodedLine d = decodeScriptLine(c.raw);
+        EXPECT_EQ(d.text, c.text);
+        EXPECT_EQ(d.warnings, c.warnings);
+    }
+}
+
+// Looked at before the window opens: what cannot be typed is refused then,
+// with its reason; a FIFO is read later, as its writer writes.
+TEST(Script, WhatCannotBeTypedIsToldBeforeTheWindowOpens) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fila"), file = dir.filePath("linhas.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(scriptProblem(file), std::nullopt);
+    EXPECT_EQ(scriptProblem(fifo), std::nullopt);
+    EXPECT_EQ(scriptProblem(dir.path()), dir.path() + " é uma pasta, não um arquivo de comandos");
+    EXPECT_EQ(scriptProblem("/dev/zero"), "/dev/zero não é um arquivo comum nem uma fila (FIFO)");
+    EXPECT_EQ(scriptProblem(dir.filePath("nada.txt")), "não foi possível ler " + dir.filePath("nada.txt"));
+}
+
+TEST(Script, AFileIsTypedAsItsLinesEnd) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("linhas.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("pular 10,20\rarvore 6\r\nfrente 5\n\ngf 90\n\xc3\xa7");
+    f.close();
+    StartedWindow w;
+    ScriptReader reader(f.fileName());
+    ScriptTyper typer(w->commandBox(), w->session(), reader);
+    bool finished = false;
+    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
+    typer.start();
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    const TurtleState& s = w->engine().state;
+    EXPECT_EQ(s.heading, 90);
+    EXPECT_EQ(s.posX, 10);
+    EXPECT_NEAR(s.posY, 25, 1e-3);
+    EXPECT_EQ(w->commandBox().history(), (QStringList{"PULAR 10,20", "ARVORE 6", "FRENTE 5", "GF 90", "Ç"}));
+}
+
+// A long line goes into the box a few keys at a time, the window answering
+// in between: a timer set as the typing starts fires before the line runs.
+TEST(Script, ALongLineLeavesTheWindowAnswering) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("linhas.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("f 10" + QByteArray(2000, ' ') + "\nd 90\n");
+    f.close();
+    StartedWindow w;
+    ScriptReader reader(f.fileName());
+    ScriptTyper typer(w->commandBox(), w->session(), reader);
+    bool finished = false;
+    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
+    typer.start();
+    ASSERT_TRUE(RunUntil([&] { return !w->commandBox().QLineEdit::text().isEmpty(); }));
+    std::optional<qsizetype> linesWhenAnswered;
+    QTimer::singleShot(0, [&] { linesWhenAnswered = w->commandBox().history().size(); });
+    ASSERT_TRUE(RunUntil([&] { return finished; }, 60000));
+    EXPECT_EQ(linesWhenAnswered, 0) << "the window answered while the line was still being typed";
+    EXPECT_EQ(w->engine().state.posY, 10);
+    EXPECT_EQ(w->engine().state.heading, 90);
+}
+
+// The window goes on answering while a FIFO waits for its writer; the lines
+// are typed when they come.
+TEST(Script, AFifoIsReadWithoutHoldingTheWindow) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fila");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    StartedWindow w;
+    ScriptReader reader(fifo);
+    ScriptTyper typer(w->commandBox(), w->session(), reader);
+    bool finished = false;
+    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
+    typer.start();
+    bool answered = false;
+    QTimer::singleShot(50, [&] { answered = true; });
+    ASSERT_TRUE(RunUntil([&] { return answered; }));
+    EXPECT_FALSE(finished);
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd < 0) return;
+        const char lines[] = "frente 50\rdireita 90\n";
+        [[maybe_unused]] const auto n = ::write(fd, lines, sizeof lines - 1);
+        ::close(fd);
+    });
+    const bool ended = RunUntil([&] { return finished; });
+    writer.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(w->engine().state.posY, 50);
+    EXPECT_EQ(w->engine().state.heading, 90);
 }
 
 TEST(Script, TypesEachLineAfterThePreviousOneAndItsFigureEnded) {
