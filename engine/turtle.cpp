@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/arithmetic.h"
+#include "engine/arrow.h"
+#include "engine/arrow_x86.h"
 #include "engine/commands.h"
 #include "engine/internal.h"
 #include "engine/trig.h"
@@ -115,16 +117,59 @@ bool changeIfFinite(Sprite& t, Change change) {
     return true;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+constexpr bool kX86 = true;
+#else
+constexpr bool kX86 = false;
+#endif
+
 }  // namespace
+
+namespace detail {
+
+bool arrowPathRuns(ArrowPath p) {
+    if constexpr (kX86) {
+        if (p == ArrowPath::Avx2) return x86::hasAvx2();
+        return true;
+    }
+    return p == ArrowPath::Plain;
+}
+
+ArrowPath bestArrowPath() {
+    static const ArrowPath best = arrowPathRuns(ArrowPath::Avx2)   ? ArrowPath::Avx2
+                                  : arrowPathRuns(ArrowPath::Sse2) ? ArrowPath::Sse2
+                                                                   : ArrowPath::Plain;
+    return best;
+}
+
+bool placeArrowSmall(Sprite& t, double ox, double oy, ArrowPath p) {
+    if (!(std::fabs(ox) <= kSmall && std::fabs(oy) <= kSmall)) return false;
+    if constexpr (kX86) {
+        if (p == ArrowPath::Avx2) return x86::placeAvx2(t, ox, oy);
+        if (p == ArrowPath::Sse2) return x86::placeSse2(t, ox, oy);
+    }
+    if (!small(t)) return false;
+    placeLines(t, ox, oy, Plain{});
+    return true;
+}
+
+bool turnArrowSmall(Sprite& t, double c, double s, ArrowPath p) {
+    if constexpr (kX86) {
+        if (p == ArrowPath::Avx2) return x86::turnAvx2(t, c, s);
+        if (p == ArrowPath::Sse2) return x86::turnSse2(t, c, s);
+    }
+    if (!small(t)) return false;
+    turnLines(t, c, s, Plain{});
+    return true;
+}
+
+}  // namespace detail
 
 bool detail::moveArrow(Engine& e, float x, float y) {
     Sprite& t = e.turtle;
     const double ox = double(e.state.originX) + double(x);
     const double oy = double(e.state.originY) - double(y);
-    if (std::fabs(ox) <= kSmall && std::fabs(oy) <= kSmall && small(t)) {
-        placeLines(t, ox, oy, Plain{});
-        return true;
-    }
+    if (placeArrowSmall(t, ox, oy)) return true;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     return changeIfFinite(t, [&](Sprite& out) { placeLines(out, ox, oy, Exact{}); });
 }
@@ -143,8 +188,8 @@ void GirarFace(Engine& e, float g) {
     const detail::SinCos cs = detail::headingSinCos(a);
     const double c = cs.c, s = cs.s;
     Sprite& t = e.turtle;
-    if (small(t)) turnLines(t, c, s, Plain{});
-    else if (!changeIfFinite(t, [&](Sprite& out) { turnLines(out, c, s, Exact{}); })) return;
+    if (detail::turnArrowSmall(t, c, s)) {
+    } else if (!changeIfFinite(t, [&](Sprite& out) { turnLines(out, c, s, Exact{}); })) return;
     e.state.heading = g;
 }
 
