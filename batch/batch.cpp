@@ -129,6 +129,7 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
 
 int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
     HeadlessHost host(o.windowWidth, o.windowHeight, folderPath(o.folder));
+    host.pixelCanvas().watchChanges(false);  // no window looks
     Engine e(host);
     startUp(e);
     e.state.userName = cp1252::fromUtf8(o.userName);

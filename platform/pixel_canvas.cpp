@@ -34,7 +34,8 @@ bool PixelCanvas::growTo(int width, int height) {
 
 void PixelCanvas::drawLine(float x1, float y1, float x2, float y2, Rgb color) {
     if (mode_ == DrawMode::Nop) return;
-    dirty_.unite(pintaluz::drawLine(image_.view(), x1, y1, x2, y2, color.word(), penWidth_, mode_));
+    const PixelRect r = pintaluz::drawLine(image_.view(), x1, y1, x2, y2, color.word(), penWidth_, mode_);
+    if (watching_) dirty_.unite(r);
 }
 
 void PixelCanvas::clear() {
@@ -89,6 +90,9 @@ void PixelCanvas::restore(const CanvasSnapshot& s) {
     markAll();
 }
 
-PixelRect PixelCanvas::takeDirty() { return std::exchange(dirty_, PixelRect{}); }
+PixelRect PixelCanvas::takeDirty() {
+    if (!watching_) return PixelRect{0, 0, image_.width(), image_.height()};
+    return std::exchange(dirty_, PixelRect{});
+}
 
 }  // namespace pintaluz

@@ -43,6 +43,13 @@ public:
     bool growTo(int width, int height);
     // The pixels changed since the last call, in canvas pixels.
     PixelRect takeDirty();
+    // Where nothing shows the canvas as it is drawn (the batch renderer),
+    // the lines need not be gathered into a rectangle: off, takeDirty
+    // answers the whole image. Switching either way marks it all.
+    void watchChanges(bool on) {
+        watching_ = on;
+        markAll();
+    }
 
 private:
     void markAll() { dirty_ = PixelRect{0, 0, image_.width(), image_.height()}; }
@@ -53,6 +60,7 @@ private:
     int penWidth_ = 1;
     DrawMode mode_ = DrawMode::Copy;
     PixelRect dirty_;
+    bool watching_ = true;
 };
 
 }  // namespace pintaluz

@@ -75,6 +75,27 @@ TEST(PixelCanvas, ModesAndPenWidthApplyToLines) {
     EXPECT_TRUE(c.takeDirty().empty()) << "taken once";
 }
 
+TEST(PixelCanvas, UnwatchedTheLinesAreTheSameAndEverythingCountsAsChanged) {
+    PixelCanvas watched(30, 20, kBack), unwatched(30, 20, kBack);
+    unwatched.watchChanges(false);
+    for (PixelCanvas* c : {&watched, &unwatched}) {
+        c->setPenWidth(4);
+        c->drawLine(3, 4, 26, 15, kRed);
+        c->setMode(DrawMode::Invert);
+        c->drawLine(2, 17, 20, 1, kRed);
+    }
+    EXPECT_TRUE(samePixels(watched.image(), unwatched.image()));
+    auto whole = [](PixelRect d, int w, int h) { return d.x0 == 0 && d.y0 == 0 && d.x1 == w && d.y1 == h; };
+    EXPECT_TRUE(whole(unwatched.takeDirty(), 30, 20));
+    EXPECT_TRUE(whole(unwatched.takeDirty(), 30, 20)) << "every time";
+    ASSERT_TRUE(unwatched.growTo(50, 20));
+    EXPECT_TRUE(whole(unwatched.takeDirty(), 50, 20));
+    // Watched again, nothing drawn meanwhile is missed.
+    unwatched.watchChanges(true);
+    EXPECT_TRUE(whole(unwatched.takeDirty(), 50, 20));
+    EXPECT_TRUE(unwatched.takeDirty().empty());
+}
+
 TEST(PixelCanvas, GrowingKeepsTheDrawingAndNeverShrinks) {
     PixelCanvas c(40, 30, kBack);
     c.drawLine(5, 10, 25, 10, kRed);
