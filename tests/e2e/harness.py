@@ -83,6 +83,12 @@ def run(argv, timeout=20, **kw):
         raise Failure("sem resposta em %ss: %s" % (timeout, " ".join(argv)))
 
 
+# How long to wait for what the window must do in answer to a key: a bound
+# against a hang, not a speed asked of it. A machine busy with other builds
+# and tests can take seconds to show a typed line.
+PATIENCE = 30.0
+
+
 def wait_for(what, predicate, timeout=10.0, interval=0.05):
     deadline = time.monotonic() + timeout
     while True:
@@ -596,12 +602,12 @@ class Window:
         show the text before Enter and be empty after it."""
         self.display.type(line, delay)
         if line.strip():
-            wait_for("o texto «%s» na caixa" % line, lambda: ink_columns(self.box()) >= 3, 5)
+            wait_for("o texto «%s» na caixa" % line, lambda: ink_columns(self.box()) >= 3, PATIENCE)
         self.display.key("Return")
-        wait_for("a caixa vazia depois de «%s»" % line, lambda: ink_columns(self.box()) <= 2, 5)
+        wait_for("a caixa vazia depois de «%s»" % line, lambda: ink_columns(self.box()) <= 2, PATIENCE)
         self.check_alive()
 
-    def expect_canvas(self, expected, masks=(), timeout=10, name="tela"):
+    def expect_canvas(self, expected, masks=(), timeout=PATIENCE, name="tela"):
         """Waits until the canvas equals the expected picture outside the masks;
         on failure leaves the pictures beside the test's log."""
         expected = expected.crop(0, 0, CANVAS_W, VISIBLE_H)

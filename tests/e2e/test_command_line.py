@@ -49,10 +49,10 @@ def test(ctx):
 
     # «F» alone: the message box, and after it nothing has moved and the box is empty.
     ctx.display.type("F")
-    harness.wait_for("o F na caixa", lambda: harness.ink_columns(win.box()) >= 3, 5)
+    harness.wait_for("o F na caixa", lambda: harness.ink_columns(win.box()) >= 3, harness.PATIENCE)
     ctx.display.key("Return")
     win.dismiss(win.dialog("a mensagem de parâmetro em falta"))
-    harness.wait_for("a caixa vazia depois da mensagem", lambda: harness.ink_columns(win.box()) <= 2, 5)
+    harness.wait_for("a caixa vazia depois da mensagem", lambda: harness.ink_columns(win.box()) <= 2, harness.PATIENCE)
     typed.append("F")
 
     # Hiding the arrow leaves the drawing alone: now every pixel must match.
