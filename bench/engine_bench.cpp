@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <string>
 
 #include "bench/reference.h"
@@ -109,6 +113,50 @@ void BM_SenoCosseno(benchmark::State& st) {
     st.SetLabel(ours ? "crSinCos" : "std::sin e std::cos");
 }
 
+// One command line of the table, from home after its preparation (not
+// timed): what a child waits for after Enter, figures aside.
+struct Linha {
+    const char* preparo;  // lines separated by ';', run first
+    const char* linha;
+};
+constexpr Linha kLinhas[] = {
+    {"", "FRENTE 100"},          {"", "FRENTE 1E30"},          {"", "D 10"},
+    {"", "D 8E9"},               {"", "GF 1E30"},              {"", "PULAR 100,50"},
+    {"", "MOVER 100,50"},        {"", "COR 4"},                {"", "FUNDO 3"},
+    {"", "LIMPAR"},              {"", "LIMPARSEM"},            {"", "INVERTERCOR"},
+    {"", "INVISIVEL"},           {"", "INICIO"},               {"", "RAD 1"},
+    {"GROSSURA 5", "FRENTE 100"}, {"GROSSURA 100", "FRENTE 200"}, {"GROSSURA 30000", "FRENTE 200"},
+    {"MOVERSEM", "FRENTE 100"},  {"", "SALVAR BANCADA"},       {"SALVAR BANCADA", "ABRIR BANCADA"},
+};
+
+void BM_Linha(benchmark::State& st) {
+    const Linha& l = kLinhas[st.range(0)];
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pintaluz-engine-bench";
+    std::filesystem::create_directories(folder);
+    HeadlessHost host(614, 408, folder.string());
+    Engine e(host);
+    startUp(e);
+    auto prepare = [&] {
+        Inicio(e);
+        std::string_view rest = l.preparo;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(';'), rest.size());
+            runLine(e, rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    };
+    for (auto _ : st) {
+        st.PauseTiming();
+        prepare();
+        st.ResumeTiming();
+        runLine(e, l.linha);
+        finishFigure(e);
+        benchmark::DoNotOptimize(e.state.posX);
+    }
+    std::filesystem::remove_all(folder);
+    st.SetLabel(std::string(*l.preparo ? l.preparo + std::string("; ") : "") + l.linha);
+}
+
 void motorArgs(benchmark::internal::Benchmark* b) {
     for (int f : {kArvore16, kEspiral1, kCirculo100})
         for (int mode : {0, 1})
@@ -119,6 +167,7 @@ void motorArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Referencia)->Arg(kArvore16)->Arg(kEspiral1)->Arg(kCirculo100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motor)->Apply(motorArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GiroEnorme)->DenseRange(0, 5)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Linha)->DenseRange(0, int(std::size(kLinhas)) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SenoCosseno)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
