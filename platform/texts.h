@@ -163,6 +163,10 @@ std::string_view exampleParameter(std::string_view operation);
 // The about box's line on where SALVAR and ABRIR keep the drawings.
 inline constexpr std::string_view kDrawingsAreInThisBrowser =
     "Os desenhos ficam guardados neste navegador, neste computador.";
+// The program stopped on an error it cannot go on from; the page says so.
+inline constexpr std::string_view kProgramStopped =
+    "O Pintaluz parou por causa de um erro. Recarregue a página para começar de novo; os desenhos salvos "
+    "continuam guardados.";
 // The menu of what the page adds to the window: the drawing to and from the computer.
 inline constexpr std::string_view kDrawingMenu = "Desenho";
 inline constexpr std::string_view kDownloadPng = "Baixar o desenho (PNG)";

@@ -197,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "ajudaTitulo", texts::kHelpTitle);
     appendField(o, "fechar", texts::kClose);
     appendField(o, "desenhando", texts::kDrawingEscToStop);
+    appendField(o, "parou", texts::kProgramStopped);
     o += ",\"menus\":[";
     bool firstMenu = true;
     for (const MenuDesign& m : menuBarDesign()) {

@@ -554,9 +554,27 @@ async function iniciarSessao({ nome, saudar }) {
   comando.focus();
 }
 
+// The program cannot go on after an error of its own (it never throws for
+// anything a child types): the page says so instead of going silent.
+function parouComErro() {
+  pronto = false;
+  rodando = false;
+  comando.disabled = true;
+  const aviso = $('parou');
+  aviso.textContent = textos ? textos.parou : 'O Pintaluz parou por causa de um erro. Recarregue a página.';
+  aviso.hidden = false;
+  $('carregando').hidden = true;
+}
+
 async function iniciar() {
   ajustarEscala();
-  m = await criarPintaluz();
+  try {
+    m = await criarPintaluz({ onAbort: parouComErro });
+  } catch (e) {
+    // No WebAssembly, or the files did not arrive.
+    $('carregando').textContent = 'Não foi possível abrir o Pintaluz neste navegador. Use uma versão recente do Chrome, Edge, Firefox ou Safari.';
+    return;
+  }
   m._pz_start();
   textos = JSON.parse(m.UTF8ToString(m._pz_texts()));
   preencherTextos();
