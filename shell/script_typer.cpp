@@ -88,17 +88,16 @@ ScriptReader::ScriptReader(QString path, QObject* parent)
 }
 
 ScriptReader::~ScriptReader() {
-    {
-        std::unique_lock lock(shared_->m);
-        shared_->notify = nullptr;
-        shared_->stop = true;
-        shared_->changed.notify_all();
-        // A thread blocked in opening or reading a FIFO cannot be woken: it
-        // is left to end with the process.
-        shared_->changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return shared_->done; });
-    }
+    std::unique_lock lock(shared_->m);
+    shared_->notify = nullptr;
+    shared_->stop = true;
+    shared_->changed.notify_all();
     if (!thread_.joinable()) return;
-    if (shared_->done) thread_.join();
+    // A thread blocked in opening or reading a FIFO cannot be woken: it is
+    // left to end with the process.
+    const bool done = shared_->changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return shared_->done; });
+    lock.unlock();
+    if (done) thread_.join();
     else thread_.detach();
 }
 
