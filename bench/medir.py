@@ -78,6 +78,13 @@ def motor(bindir, runs):
         r = ref.get(figure)
         ratio = r / b["movimentos"] if r else float("nan")
         print(f"| «{figure}» | {mode} | {width} | {b['movimentos'] / 1e6:.2f} M | {r / 1e6:.2f} M | {ratio:.2f} |")
+    print()
+    print("| Linha (do início, depois do preparo) | CPU | Objetivo |")
+    print("|---|---|---|")
+    for b in rows:
+        if b["run_name"].startswith("BM_Linha/"):
+            ms = b["cpu_time"] / 1000  # microseconds in the JSON
+            print(f"| «{b['label']}» | {ms:.3f} ms | {'≤ 1 ms' if ms <= 1 else '**> 1 ms**'} |")
 
 
 # --- lote --------------------------------------------------------------------
@@ -88,8 +95,8 @@ def lote(bindir, runs, tmp):
     # CPU seconds of each whole process: on a shared machine waiting for a
     # processor is not the program's cost. The minimum is the run the others
     # disturbed least.
-    print("| Árvore | pintaluz-lote (s de CPU, mediana / mínimo) | referência (idem) | lote ÷ referência (mediana par a par / mínimos) |")
-    print("|---|---|---|---|")
+    print("| Árvore | pintaluz-lote (s de CPU, mediana / mínimo) | referência (idem) | lote ÷ referência (mediana par a par / mínimos) | Objetivo |")
+    print("|---|---|---|---|---|")
     for depth in (16, 18, 20):
         path = script(tmp, f"ARVORE {depth}")
         a, b, ratios = [], [], []
@@ -101,7 +108,7 @@ def lote(bindir, runs, tmp):
             b.append(cb)
             ratios.append(ca / max(cb, 1e-3))
         print(f"| {depth} | {median(a):.3f} / {min(a):.3f} | {median(b):.3f} / {min(b):.3f} | "
-              f"{median(ratios):.2f} / {min(a) / max(min(b), 1e-3):.2f} |")
+              f"{median(ratios):.2f} / {min(a) / max(min(b), 1e-3):.2f} | {'≤ 1,3 (a mediana)' if depth == 20 else ''} |")
     peaks = {}
     for depth in (12, 20):
         path = script(tmp, f"ARVORE {depth}")
@@ -171,7 +178,7 @@ def start_display():
     raise SystemExit("não foi possível iniciar o Xvfb")
 
 
-def janela(bindir, runs, tmp, lote_seconds=None):
+def janela(bindir, runs, tmp):
     display, server = start_display()
     env = dict(os.environ, DISPLAY=display, PINTALUZ_MEDIR="1", QT_QPA_PLATFORM="xcb")
     folder = ["--pasta", tmp]
@@ -185,9 +192,15 @@ def janela(bindir, runs, tmp, lote_seconds=None):
             w.close()
         startup = startup[1:]  # the first warms the caches
 
-        # ARVORE 18 from Enter to the last frame.
+        # ARVORE 18 from Enter to the last frame, each run paired with
+        # pintaluz-lote drawing the same tree right after it. The lote's
+        # start-up is not the figure: an empty script, run beside it, is
+        # taken off its time (both wall clock, as the window's is).
         path = script(tmp, "ARVORE 18")
-        total, fps, longest = [], [], []
+        empty = script(tmp, "")
+        exe = os.path.join(bindir, "pintaluz-lote")
+        run_process([exe, path])
+        total, fps, longest, lote_ms, ratios = [], [], [], [], []
         for _ in range(runs):
             w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--executar", path] + folder, env)
             ev = w.wait(lambda ev: (f := first(ev, "fim")) and first(ev, "quadro", after=f))
@@ -199,10 +212,13 @@ def janela(bindir, runs, tmp, lote_seconds=None):
             fps.append(len(frames) / ((last - enter) / 1e9))
             detail = next(d for name, _, d in ev if name == "fim")
             longest.append(int(detail.split("maior_us=")[1]) / 1000)
+            figure = (run_process([exe, path])[0] - run_process([exe, empty])[0]) * 1000
+            lote_ms.append(figure)
+            ratios.append(total[-1] / max(figure, 1e-3))
 
         # Esc half a second into ARVORE 22, as a key event from outside.
         path = script(tmp, "ARVORE 22")
-        esc, fps_long = [], []
+        esc, esc_tool, fps_long = [], [], []
         for _ in range(runs):
             w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--executar", path] + folder, env)
             ev = w.wait(lambda ev: first(ev, "enter"))
@@ -212,7 +228,10 @@ def janela(bindir, runs, tmp, lote_seconds=None):
             sent = time.monotonic_ns()
             subprocess.run(["xdotool", "key", "--window", wid, "Escape"], env=env, check=True, capture_output=True)
             ev = w.wait(lambda ev: first(ev, "parada"))
-            esc.append((first(ev, "parada") - sent) / 1e6)
+            # From the key event reaching the window to the figure stopped;
+            # the key tool's own start-up, before it, is not the window's.
+            esc.append((first(ev, "parada") - first(ev, "esc")) / 1e6)
+            esc_tool.append((first(ev, "parada") - sent) / 1e6)
             enter, stop = first(ev, "enter"), first(ev, "esc")
             frames = [t for name, t, _ in ev if name == "quadro" and enter < t <= stop]
             fps_long.append(len(frames) / ((stop - enter) / 1e9))
@@ -225,13 +244,13 @@ def janela(bindir, runs, tmp, lote_seconds=None):
     print("|---|---|---|")
     print(f"| Arranque até a pergunta do nome | {median(startup):.0f} ms | < 300 ms |")
     print(f"| «ARVORE 18», do Enter ao último quadro | {median(total):.0f} ms | ≤ 1,5 × lote |")
-    if lote_seconds:
-        print(f"| pintaluz-lote «ARVORE 18», processo inteiro | {lote_seconds * 1000:.0f} ms | |")
-        print(f"| janela ÷ lote | {median(total) / (lote_seconds * 1000):.2f} | ≤ 1,5 |")
+    print(f"| pintaluz-lote «ARVORE 18», sem o arranque (menos um roteiro vazio) | {median(lote_ms):.0f} ms | |")
+    print(f"| janela ÷ lote, mediana par a par | {median(ratios):.2f} | ≤ 1,5 |")
     print(f"| Quadros por segundo durante «ARVORE 18» | {median(fps):.0f} | ≥ 30 |")
     print(f"| Quadros por segundo durante «ARVORE 22», até o Esc | {median(fps_long):.0f} | ≥ 30 |")
     print(f"| Fatia mais longa | {median(longest):.1f} ms | ≈ 7 ms |")
-    print(f"| Esc (xdotool) até a figura parar | {median(esc):.0f} ms | < 100 ms |")
+    print(f"| Esc, da tecla na janela até a figura parar | {median(esc):.1f} ms | < 100 ms |")
+    print(f"| o mesmo, desde o lançamento do xdotool | {median(esc_tool):.0f} ms | |")
 
 
 def main():
@@ -251,16 +270,11 @@ def main():
         if "motor" in a.parts:
             motor(bindir, a.runs)
             print()
-        lote18 = None
         if "lote" in a.parts:
             lote(bindir, a.runs, tmp)
             print()
         if "janela" in a.parts:
-            path = script(tmp, "ARVORE 18")
-            exe = os.path.join(bindir, "pintaluz-lote")
-            run_process([exe, path])
-            lote18 = median([run_process([exe, path])[0] for _ in range(a.runs)])
-            janela(bindir, a.runs, tmp, lote18)
+            janela(bindir, a.runs, tmp)
 
 
 if __name__ == "__main__":
