@@ -106,7 +106,12 @@ EMSCRIPTEN_KEEPALIVE const char* pz_take_message() {
     m.erase(m.begin());
     return give(std::move(first));
 }
-EMSCRIPTEN_KEEPALIVE int pz_store_changed() { return session->host().storedCanvas().takeStoreChanged() ? 1 : 0; }
+// The files saved since the last call, one path a line (UTF-8); empty for none.
+EMSCRIPTEN_KEEPALIVE const char* pz_take_written() {
+    std::string all;
+    for (const std::string& p : session->host().storedCanvas().takeWritten()) all += p + "\n";
+    return give(std::move(all));
+}
 
 // Canvas rectangle, then arrow rectangle, each x0 y0 x1 y1.
 EMSCRIPTEN_KEEPALIVE const int* pz_frame() {

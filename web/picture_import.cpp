@@ -74,8 +74,9 @@ bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::sp
     std::string name = base;
     for (int n = 2; exists(std::string(kDrawingsFolder) + "/" + name + ".bmp") && n < 1000; ++n)
         name = base + std::to_string(n);
-    if (writeWhole(std::string(kDrawingsFolder) + "/" + name + ".bmp", bytes)) {
-        host.storedCanvas().markStoreChanged();
+    const std::string path = std::string(kDrawingsFolder) + "/" + name + ".bmp";
+    if (writeWhole(path, bytes)) {
+        host.storedCanvas().markWritten(path);
         host.messageBox(texts::uploadedPictureKept(name));
     } else {
         host.messageBox(std::string(texts::kCannotKeepUploadedPicture));

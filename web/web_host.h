@@ -1,7 +1,8 @@
 #pragma once
 // The host of the web edition: the same pixel canvas as everywhere, the
 // messages kept for the page to show as modal dialogs, the drawings in a
-// folder of emscripten's file system that the page keeps in the browser.
+// folder of emscripten's file system whose files the page keeps in the
+// browser (IndexedDB) and puts back when it opens.
 
 #include <string>
 #include <utility>
@@ -16,8 +17,8 @@ namespace pintaluz::web {
 inline constexpr const char* kStoreFolder = "/pintaluz";
 inline constexpr const char* kDrawingsFolder = "/pintaluz/desenhos";
 
-// The canvas as the engine sees it; saving marks the store as changed so
-// the page writes it through to the browser.
+// The canvas as the engine sees it; it notes the files it saves so that the
+// page writes them through to the browser.
 class StoredCanvas final : public Canvas {
 public:
     StoredCanvas() : pixels_(design::kCanvasWidth, design::kCanvasHeight, design::kBackground) {}
@@ -37,18 +38,21 @@ public:
     void restore(const CanvasSnapshot& s) override { pixels_.restore(s); }
     Result save(const std::string& path) const override {
         Result r = pixels_.save(path);
-        storeChanged_ = true;  // a failed save may still have touched the folder
+        if (r.ok) written_.push_back(path);
         return r;
     }
 
     PixelCanvas& pixels() { return pixels_; }
     const PixelCanvas& pixels() const { return pixels_; }
-    bool takeStoreChanged() { return std::exchange(storeChanged_, false); }
-    void markStoreChanged() { storeChanged_ = true; }
+    // The files written since the page last asked, oldest first: the page
+    // keeps each in the browser, one by one, so two pages of the same site
+    // never undo each other's drawings.
+    std::vector<std::string> takeWritten() { return std::exchange(written_, {}); }
+    void markWritten(std::string path) { written_.push_back(std::move(path)); }
 
 private:
     PixelCanvas pixels_;
-    mutable bool storeChanged_ = false;
+    mutable std::vector<std::string> written_;
 };
 
 class WebHost final : public Host {

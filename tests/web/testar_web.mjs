@@ -434,6 +434,27 @@ caso('SALVAR, recarregar a página, ABRIR: o mesmo desenho', async (ctx) => {
   await page.close();
 });
 
+caso('duas páginas abertas ao mesmo tempo: cada uma salva o seu, e os dois desenhos ficam', async (ctx) => {
+  const a = await abrirPronta(ctx);
+  const b = await abrirPronta(ctx);
+  await digitarLinha(a, 'CIRCULOE 50');
+  await digitarLinha(a, 'SALVAR\\UM');
+  await a.evaluate(() => window.pintaluz.guardado());
+  const um = await pixelsDaTela(a);
+  await digitarLinha(b, 'ARVORE 5');
+  await digitarLinha(b, 'SALVAR\\DOIS');
+  await b.evaluate(() => window.pintaluz.guardado());
+  const dois = await pixelsDaTela(b);
+  await a.close();
+  await b.close();
+  const c = await abrirPronta(ctx);
+  await digitarLinha(c, 'ABRIR\\UM');
+  compararPixels(await pixelsDaTela(c), um, 'o desenho da primeira página');
+  await digitarLinha(c, 'ABRIR\\DOIS');
+  compararPixels(await pixelsDaTela(c), dois, 'o desenho da segunda página');
+  await c.close();
+});
+
 caso('uma imagem BMP do computador: a ruim avisa e nada muda; a boa vai para a tela e para a pasta', async (ctx) => {
   const page = await abrirPronta(ctx);
   await digitarLinha(page, 'CIRCULOE 50');

@@ -23,7 +23,7 @@ let rodando = false; // a figure runs in slices
 const historico = [];
 let posHistorico = 0;
 let rascunho = '';
-let guardando = Promise.resolve();
+let guardando = Promise.resolve();  // the drawings written through to the browser
 
 // --- Pixels: one canvas pixel to a whole number of device pixels ----------
 
@@ -104,21 +104,44 @@ function algumaCaixaAberta() {
 
 // --- The drawings folder, kept in the browser ------------------------------------
 
-function sincronizar(carregar) {
-  guardando = guardando.then(() => new Promise((resolver) => {
-    m.FS.syncfs(carregar, (erro) => {
-      if (erro) console.warn('Pintaluz: pasta dos desenhos', erro);
+// Each saved file is one record of IndexedDB, written when it is saved and
+// put back into the program's folder when the page opens. Nothing is ever
+// removed, so two pages of the site open at once cannot undo each other.
+const BANCO = 'pintaluz';
+const DESENHOS = 'desenhos';
+
+function abrirBanco() {
+  return new Promise((resolver, rejeitar) => {
+    const pedido = indexedDB.open(BANCO, 1);
+    pedido.onupgradeneeded = () => pedido.result.createObjectStore(DESENHOS);
+    pedido.onsuccess = () => resolver(pedido.result);
+    pedido.onerror = () => rejeitar(pedido.error);
+  });
+}
+
+let banco = null;
+
+function gravarNoBanco(caminho, bytes) {
+  return new Promise((resolver) => {
+    const t = banco.transaction(DESENHOS, 'readwrite');
+    t.objectStore(DESENHOS).put(bytes, caminho);
+    t.oncomplete = () => resolver();
+    t.onerror = t.onabort = () => {
+      console.warn('Pintaluz: não foi possível guardar', caminho, t.error);
       resolver();
-    });
-  }));
-  return guardando;
+    };
+  });
 }
 
 let pediuParaGuardar = false;
 
 function guardarSeMudou() {
-  if (!m._pz_store_changed()) return;
-  sincronizar(false);
+  const caminhos = m.UTF8ToString(m._pz_take_written()).split('\n').filter((c) => c !== '');
+  if (caminhos.length === 0 || !banco) return;
+  for (const c of caminhos) {
+    const bytes = m.FS.readFile(c);
+    guardando = guardando.then(() => gravarNoBanco(c, bytes));
+  }
   // A child's drawings should still be there tomorrow: asked once there is
   // one to keep, since some browsers ask the user.
   if (!pediuParaGuardar && navigator.storage && navigator.storage.persist) {
@@ -127,14 +150,41 @@ function guardarSeMudou() {
   }
 }
 
+function criarPastas(caminho) {
+  let atual = '';
+  for (const parte of caminho.split('/').slice(1, -1)) {
+    atual += '/' + parte;
+    try {
+      m.FS.mkdir(atual);
+    } catch (e) {
+      // already there
+    }
+  }
+}
+
 async function montarPasta() {
-  m.FS.mkdir('/pintaluz');
-  m.FS.mount(m.FS.filesystems.IDBFS, {}, '/pintaluz');
-  await sincronizar(true);
+  criarPastas('/pintaluz/desenhos/.');
   try {
-    m.FS.mkdir('/pintaluz/desenhos');
+    banco = await abrirBanco();
   } catch (e) {
-    // already there from an earlier visit
+    console.warn('Pintaluz: sem IndexedDB, os desenhos duram só até fechar a página', e);
+    return;
+  }
+  const registros = await new Promise((resolver) => {
+    const lidos = [];
+    const t = banco.transaction(DESENHOS, 'readonly');
+    t.objectStore(DESENHOS).openCursor().onsuccess = (ev) => {
+      const cursor = ev.target.result;
+      if (!cursor) return;
+      lidos.push([cursor.key, cursor.value]);
+      cursor.continue();
+    };
+    t.oncomplete = () => resolver(lidos);
+    t.onerror = () => resolver(lidos);
+  });
+  for (const [caminho, bytes] of registros) {
+    criarPastas(caminho);
+    m.FS.writeFile(caminho, bytes);
   }
 }
 
