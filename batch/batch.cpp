@@ -147,9 +147,11 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
             err << me << texts::limitReached(*o.limit, raw.number) << '\n';
             return false;
         }
-        int invalid = 0;
-        const std::string keys = cp1252::fromUtf8(raw.bytes, &invalid);
+        int invalid = 0, unmapped = 0;
+        const std::string keys = cp1252::fromUtf8(raw.bytes, &invalid, &unmapped);
         if (invalid) err << me << texts::invalidUtf8Skipped(raw.number, invalid) << '\n';
+        // «F 1✓0» would run as «F 10»: say so, as for a byte that is not UTF-8.
+        if (unmapped) err << me << texts::unmappedSkipped(raw.number, unmapped) << '\n';
         if (const auto nul = std::count(keys.begin(), keys.end(), '\0'))
             err << me << texts::nulSkipped(raw.number, int(nul)) << '\n';
         if (raw.cut) err << me << texts::lineCut(raw.number, design::kMaxLineCharacters) << '\n';

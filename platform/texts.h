@@ -193,6 +193,10 @@ inline std::string invalidUtf8Skipped(std::uint64_t line, int bytes) {
     return "aviso: linha " + std::to_string(line) + ": " + std::to_string(bytes) +
            " byte(s) UTF-8 inválido(s) ignorado(s)";
 }
+inline std::string unmappedSkipped(std::uint64_t line, int count) {
+    return "aviso: linha " + std::to_string(line) + ": " + std::to_string(count) +
+           " caractere(s) que o Windows-1252 não tem ignorado(s)";
+}
 inline std::string nulSkipped(std::uint64_t line, int count) {
     return "aviso: linha " + std::to_string(line) + ": " + std::to_string(count) +
            " caractere(s) NUL ignorado(s)";
