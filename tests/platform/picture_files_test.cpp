@@ -1,6 +1,7 @@
 // Picture files through the platform: the crafted BMP files, every way a
 // path can fail, writes that never tear. Plain C++: no Qt.
 #include <fcntl.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -431,6 +432,39 @@ TEST(PictureWrite, ReplacesFilesOfEveryNameLength) {
             EXPECT_EQ(entriesBelow(dir.utf8()), std::vector<std::string>{name});
         }
     }
+}
+
+// SIGKILL at any moment while a large picture is saved, again and again: the
+// file is always one of the two pictures whole, never a mixture or a part;
+// nothing else stays in the folder once the next save has run.
+TEST(PictureWrite, KilledAtAnyMomentTheFileIsOnePictureWhole) {
+    TempFolder dir;
+    const std::string path = dir / "grande.bmp";
+    const PixelImage first = patternImage(2048, 1024), second = upsideDown(first);  // 6 MB each
+    ASSERT_TRUE(writePicture(second, path).ok);
+    const Bytes secondFile = fileBytes(path);
+    ASSERT_TRUE(writePicture(first, path).ok);
+    const Bytes firstFile = fileBytes(path);
+    std::srand(12345);
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (unsigned i = 0;; ++i) (void)writePicture(i % 2 ? first : second, path);
+        }
+        ::usleep(useconds_t(1000 + std::rand() % 40000));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const Bytes now = fileBytes(path);
+        EXPECT_TRUE(now == firstFile || now == secondFile) << now.size() << " bytes";
+        for (const std::string& e : entriesBelow(dir.utf8()))
+            EXPECT_TRUE(e == "grande.bmp" || e.rfind(".pintaluz-", 0) == 0) << e;
+    }
+    ASSERT_TRUE(writePicture(first, dir / "outra.bmp").ok);
+    EXPECT_EQ(entriesBelow(dir.utf8()), (std::vector<std::string>{"grande.bmp", "outra.bmp"}));
 }
 
 // A real full disk: a small tmpfs in a mount namespace of a child process.
