@@ -27,8 +27,8 @@ PACOTES_WEB=(
 # tests' harness, the pt_BR locale that some tests run under, MPFR, the
 # reference the trigonometry is checked against, the desktop's checks of the
 # menu entry and the AppStream file, what makes and checks the Debian
-# package (dpkg-shlibdeps, and file, which CPack needs for it), and the cross
-# builds.
+# package (dpkg-shlibdeps, and file, which CPack needs for it), the cross
+# builds, and clang with its libFuzzer and sanitizer runtimes for fuzz/run.
 PACOTES_TESTES=(
   "${PACOTES_PROGRAMA[@]}"
   libgtest-dev googletest libbenchmark-dev
@@ -37,6 +37,7 @@ PACOTES_TESTES=(
   libmpfr-dev
   desktop-file-utils appstream lintian dpkg-dev file
   "${PACOTES_CRUZADOS[@]}" "${PACOTES_WEB[@]}" chromium
+  clang-14 libclang-rt-14-dev
 )
 
 # Bold only on a terminal: CI logs show escape codes as they are.
