@@ -50,7 +50,13 @@ struct ExactCopy {
 // Removed, with what is in it, when the process ends normally.
 struct ScratchFolder {
     ScratchFolder() {
-        std::string made = (std::filesystem::temp_directory_path() / "pintaluz-fuzz-XXXXXX").string();
+        // In memory where there is a tmpfs: a save syncs its file to the disk,
+        // and waiting for the disk would be most of the time of an input.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                          : std::filesystem::temp_directory_path();
+        std::string made = (base / "pintaluz-fuzz-XXXXXX").string();
         if (!mkdtemp(made.data())) broken("the scratch folder can be made");
         path = made;
     }
