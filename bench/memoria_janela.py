@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""The window's memory over a long typed session, as in docs/desempenho.md.
+
+    python3 bench/memoria_janela.py --build build [--linhas 3000] [--bloco 250]
+
+Starts the window under its own Xvfb, types the lines of a lesson again and
+again (moves, turns, colours, figures, SALVAR and ABRIR, clearing, and an
+«F» alone now and then, whose message box is closed), and after each block
+reads the window's resident memory (VmRSS) and its peak (VmHWM) from /proc.
+Memory is flat when the resident size stops growing after the first blocks:
+the undo history has a limit, and nothing else should keep a line.
+"""
+
+import argparse
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import harness  # noqa: E402
+
+LESSON = [
+    "cor 4", "f 50", "e 90", "f 50", "ce 20", "arcoe 30,120", "qd 40", "td 30", "re 25",
+    "pular 10,20", "gf 45", "espiral 3", "arvore 6", "g 3", "ic", "cd 15", "ic", "g 1",
+    "fd 2", "salvar\\aula", "abrir\\aula", "f", "l", "i",
+]
+
+
+def kib(pid, field):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--linhas", type=int, default=3000)
+    ap.add_argument("--bloco", type=int, default=250)
+    args = ap.parse_args()
+    bindir = os.path.join(os.path.abspath(args.build), "bin")
+    workdir = tempfile.mkdtemp(prefix="pintaluz-memoria-")
+    procs = harness.Processes()
+    try:
+        display = harness.Display(procs, workdir)
+        win = harness.Window(display, procs, bindir, workdir, ["--nome", "Ana", "--sem-saudacao"])
+        win.find()
+        display.focus(win.wid)
+        win.locate_canvas()
+        pid = win.proc.pid
+        print("linhas  VmRSS (MiB)  VmHWM (MiB)")
+        print("%6d  %11.1f  %11.1f" % (0, kib(pid, "VmRSS") / 1024, kib(pid, "VmHWM") / 1024))
+        typed = 0
+        while typed < args.linhas:
+            for _ in range(args.bloco):
+                line = LESSON[typed % len(LESSON)]
+                display.type(line + "\n", delay=1)
+                typed += 1
+                if line == "f":
+                    box = win.dialog("a mensagem de «F»")
+                    win.dismiss(box)
+            # The last figure has ended: the box answers.
+            win.send_line("i", delay=1)
+            win.check_alive()
+            print("%6d  %11.1f  %11.1f" % (typed, kib(pid, "VmRSS") / 1024, kib(pid, "VmHWM") / 1024), flush=True)
+    finally:
+        procs.kill_all()
+
+
+if __name__ == "__main__":
+    main()
