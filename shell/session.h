@@ -39,7 +39,6 @@ public:
     // there was nothing to undo or redo.
     bool undo();
     bool redo();
-    const UndoHistory& history() const { return history_; }
 
     // How long one slice of a figure may run, in milliseconds.
     void setSliceMs(int ms) { sliceNs_ = std::int64_t(ms) * 1000000; }
