@@ -21,7 +21,7 @@ class Class:
         self.win = ctx.window("--nome", NAME, "--sem-saudacao")
         self.win.find()
         # The program takes the keyboard itself once the start-up is over.
-        harness.wait_for("a janela com o teclado", lambda: self.focused() == self.win.wid, 10)
+        harness.wait_for("a janela com o teclado", lambda: self.focused() == self.win.wid, harness.PATIENCE)
         self.win.locate_canvas()
         self.lines = []
 
@@ -34,7 +34,7 @@ class Class:
     def shows(self, lines, what):
         """The canvas equals what pintaluz-lote draws for these lines."""
         picture, state = self.ctx.lote.render(lines, janela=self.win.frame_size(), nome=NAME)
-        return self.win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name=what, timeout=15)
+        return self.win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name=what)
 
     def type_line(self, line):
         self.win.send_line(line)
@@ -95,7 +95,7 @@ def a_box_closes(c):
     box = c.win.dialog("a mensagem de «F»")
     c.d.focus(box)
     c.d.key("Return")
-    harness.wait_for("a mensagem fechada", lambda: box not in c.d.windows(""), 10)
+    harness.wait_for("a mensagem fechada", lambda: box not in c.d.windows(""), harness.PATIENCE)
     c.type_line("esquerda 90")
     c.type_line("frente 20")
     c.shows(c.lines, "depois-da-mensagem")
@@ -103,11 +103,11 @@ def a_box_closes(c):
 
 def reference(c):
     c.d.key("F1")
-    ref = harness.wait_for("a referência", lambda: c.d.windows("^Refer.*ncia dos comandos$"), 10)[0]
-    harness.wait_for("a referência com o teclado", lambda: c.focused() == ref, 10)
+    ref = harness.wait_for("a referência", lambda: c.d.windows("^Refer.*ncia dos comandos$"), harness.PATIENCE)[0]
+    harness.wait_for("a referência com o teclado", lambda: c.focused() == ref, harness.PATIENCE)
     c.d.type("circulo")  # into its search field, not the command box
     c.d.key("Escape")
-    harness.wait_for("a referência fechada", lambda: ref not in c.d.windows(""), 10)
+    harness.wait_for("a referência fechada", lambda: ref not in c.d.windows(""), harness.PATIENCE)
     c.type_line("frente 10")
     c.shows(c.lines, "depois-da-referencia")
 
@@ -117,15 +117,15 @@ def hints(c):
     masks = [harness.arrow_mask(state), harness.HELP_CORNER]
     # A slip of the fingers does nothing, and a hint says so over the drawing...
     c.win.send_line("frnte 100")
-    harness.wait_for("a dica sobre o desenho", lambda: harness.diff(c.win.canvas(), picture.crop(
-        0, 0, harness.CANVAS_W, harness.VISIBLE_H), masks), 10)
+    expected = picture.crop(0, 0, harness.CANVAS_W, harness.VISIBLE_H)
+    harness.wait_for("a dica sobre o desenho", lambda: harness.diff(c.win.canvas(), expected, masks), harness.PATIENCE)
     # ...until the next key.
     c.d.key("shift")
     c.win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="dica-apagada")
     # A saved drawing is the drawing alone, with its confirmation shown beside it.
     c.win.send_line("salvar aula")
     path = os.path.join(c.win.workdir, "AULA.bmp")
-    harness.wait_for("AULA.bmp", lambda: os.path.exists(path), 10)
+    harness.wait_for("AULA.bmp", lambda: os.path.exists(path), harness.PATIENCE)
     bad = harness.diff(harness.read_bmp(path), picture)
     if bad:
         raise harness.Failure("AULA.bmp difere do desenho em %d pixels: a dica entrou na figura?" % len(bad))
@@ -157,7 +157,7 @@ def cannot_shrink(c):
     c.d.xdotool("windowsize", wid, 300, 200)
     time.sleep(0.5)
     harness.wait_for("a janela de volta ao tamanho de projeto",
-                     lambda: c.win.outer()[2] >= w and c.win.outer()[3] >= h, 10)
+                     lambda: c.win.outer()[2] >= w and c.win.outer()[3] >= h, harness.PATIENCE)
     c.win.check_alive()
 
 

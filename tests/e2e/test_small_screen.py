@@ -25,7 +25,7 @@ def test(ctx):
         raise harness.Failure("a janela não cabe na tela")
     # The box is in sight and takes the lines.
     harness.wait_for("a janela com o teclado",
-                     lambda: display.xdotool("getwindowfocus", "-f").strip() == str(win.wid), 10)
+                     lambda: display.xdotool("getwindowfocus", "-f").strip() == str(win.wid), harness.PATIENCE)
     win.locate_canvas()
     win.send_line("frente 60")
     picture, state = ctx.lote.render(["FRENTE 60"], janela=win.frame_size(), nome="Ana")
