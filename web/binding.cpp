@@ -143,13 +143,8 @@ EMSCRIPTEN_KEEPALIVE int pz_import_picture(const char* fileNameUtf8, const std::
 
 EMSCRIPTEN_KEEPALIVE double pz_max_picture_file_bytes() { return double(kMaxBmpFileBytes); }
 
-EMSCRIPTEN_KEEPALIVE const char* pz_help() {
-    try {
-        return give(commandReference());
-    } catch (const std::exception&) {
-        return give({});
-    }
-}
+// The command reference, written from the command table as the window's is.
+EMSCRIPTEN_KEEPALIVE const char* pz_help() { return give(commandReference()); }
 
 // The about box's picture, 41 by 57 RGBA pixels: the flower drawn by the
 // program itself on a canvas of its own, cut where the window's picture is.

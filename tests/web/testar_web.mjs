@@ -318,6 +318,21 @@ caso('Ctrl+Z desfaz a última linha, Ctrl+Y a refaz; Sair volta à pergunta do n
   await page.close();
 });
 
+caso('Ajuda: a referência dos comandos, escrita da tabela de comandos', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.click('#mnuAjuda');
+  await page.click('#mnuSintaxe');
+  const caixa = await esperarCaixa(page);
+  igual(caixa.id, 'ajuda', 'a caixa');
+  for (const forma of ['FRENTE n', 'ARVORE', 'SALVAR']) {
+    if (!caixa.texto.includes(forma)) falhar(`a referência não tem ${forma}`);
+  }
+  await page.keyboard.press('Escape');
+  await esperarOcioso(page);
+  igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois da ajuda');
+  await page.close();
+});
+
 caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a da janela', async (ctx) => {
   const page = await abrirPronta(ctx);
   await page.click('#mnuAjuda');
