@@ -335,8 +335,11 @@ caso('Ajuda: a referência dos comandos, escrita da tabela de comandos', async (
 
 caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a da janela', async (ctx) => {
   const page = await abrirPronta(ctx);
-  await page.click('#mnuAjuda');
-  await page.click('#mnuAbout');
+  // From the keyboard, as in the window: Alt+A, the second entry, Enter.
+  await page.keyboard.press('Alt+a');
+  igual(await page.evaluate(() => document.activeElement.id), 'mnuSintaxe', 'a primeira entrada de Ajuda');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
   const caixa = await esperarCaixa(page);
   igual(caixa.id, 'sobre', 'a caixa');
   igual(caixa.legenda, 'Informações sobre o projeto', 'a legenda');

@@ -445,9 +445,9 @@ function montarMenus(menus) {
         li.id = item.nome;
         li.setAttribute('role', 'menuitem');
         li.append(legendaComTecla(item.legenda).frag);
+        li.tabIndex = -1;
         if (acoes[item.nome]) {
           li.className = 'acao';
-          li.tabIndex = -1;
           li.addEventListener('click', () => {
             voltarAoComando();
             acoes[item.nome]();
@@ -458,6 +458,26 @@ function montarMenus(menus) {
         ul.append(li);
       }
       div.append(ul);
+      // From the keyboard: arrows through the entries and to the next menu,
+      // Enter picks an entry that acts.
+      ul.addEventListener('keydown', (ev) => {
+        const itens = [...ul.children];
+        const i = itens.indexOf(document.activeElement);
+        if (ev.key === 'ArrowDown' || ev.key === 'ArrowUp') {
+          ev.preventDefault();
+          const passo = ev.key === 'ArrowDown' ? 1 : -1;
+          itens[(i + passo + itens.length) % itens.length].focus();
+        } else if (ev.key === 'ArrowLeft' || ev.key === 'ArrowRight') {
+          ev.preventDefault();
+          const menus = [...document.querySelectorAll('.menu')].filter((m) => m.querySelector('ul'));
+          const j = menus.indexOf(div);
+          const vizinho = menus[(j + (ev.key === 'ArrowRight' ? 1 : -1) + menus.length) % menus.length];
+          abrirPeloTeclado(vizinho.querySelector('button'));
+        } else if ((ev.key === 'Enter' || ev.key === ' ') && i >= 0) {
+          ev.preventDefault();
+          itens[i].click();
+        }
+      });
       botao.addEventListener('click', () => {
         const abrir = !ul.classList.contains('aberto');
         fecharMenus();
@@ -480,9 +500,18 @@ function montarMenus(menus) {
       voltarAoComando();
     } else if (ev.altKey && !ev.ctrlKey && teclasDosMenus.has(ev.key.toLowerCase())) {
       ev.preventDefault();
-      teclasDosMenus.get(ev.key.toLowerCase()).click();
+      abrirPeloTeclado(teclasDosMenus.get(ev.key.toLowerCase()));
     }
   });
+}
+
+// A menu opened from the keyboard has its first entry focused; a caption
+// with no entries acts at once.
+function abrirPeloTeclado(botao) {
+  const ul = botao.nextElementSibling;
+  if (ul && ul.classList.contains('aberto')) fecharMenus();
+  botao.click();
+  if (ul) ul.firstElementChild?.focus();
 }
 
 // --- Help, about, leaving ---------------------------------------------------------
