@@ -79,8 +79,8 @@ public:
 struct WindowMetrics {
     float outerWidthTwips = 0;
     float outerHeightTwips = 0;
-    float twipsPerPixelX = 15;
-    float twipsPerPixelY = 15;
+    float twipsPerPixelX = 0;
+    float twipsPerPixelY = 0;
 };
 
 // The services of the host, handed to the engine once.
