@@ -158,7 +158,12 @@ const std::vector<Group>& groups() {
               "na pasta dos desenhos: SALVAR CASA grava CASA.bmp. SALVAR\\CASA e\n"
               "SALVAR/CASA fazem o mesmo, e SALVAR FOTOS\\CASA grava dentro da\n"
               "pasta FOTOS, se ela existir. Um arquivo com o mesmo nome é\n"
-              "substituído.",
+              "substituído.\n"
+              "Com o Pintaluz instalado, a pasta dos desenhos é a pasta de\n"
+              "imagens de cada usuário, em Imagens/Pintaluz; sem instalar, é a\n"
+              "pasta do próprio programa. O professor pode escolher outra com\n"
+              "--pasta. Na edição web, os desenhos ficam no navegador. A caixa\n"
+              "\"Informações sobre os autores\", no menu Ajuda, mostra onde estão.",
               "SALVAR CASA"},
              {"Abrir", "nome",
               "Abre um desenho guardado com SALVAR (escreva o nome do mesmo\n"
