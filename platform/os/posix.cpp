@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/os/arguments.h"
+#include "platform/os/bounded_read.h"
 #include "platform/os/files.h"
 
 namespace pintaluz::os {
@@ -250,7 +251,6 @@ bool isOurTemporary(const std::string& name, pid_t& pid) {
 }  // namespace
 
 FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
-    FileBytes out;
     struct stat st {};
     // Looked at before it is opened: opening a device may do something.
     if (::stat(path.c_str(), &st) != 0) return {{}, lookupFailure(errno)};
@@ -262,30 +262,13 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
     if (::fstat(fd.get(), &st) != 0) return {{}, FileError::ReadFailed};
     if (const FileError why = typeFailure(st.st_mode); why != FileError::None) return {{}, why};
     if (st.st_size < 0) return {{}, FileError::ReadFailed};
-    try {
-        // The size is a hint: the file may grow or shrink while read. What
-        // the reads return, up to the end, is the file; one byte past the
-        // limit is enough to know there is more.
-        const std::size_t cap = maxBytes + 1;
-        out.bytes.resize(std::size_t(std::min<std::uint64_t>(std::uint64_t(st.st_size), maxBytes)) + 1);
-        std::size_t got = 0;
+    return detail::readBounded(std::uint64_t(st.st_size), maxBytes, [&](std::uint8_t* at, std::size_t room) {
         for (;;) {
-            if (got == out.bytes.size()) {
-                if (got >= cap) break;
-                out.bytes.resize(std::min(cap, got + std::max<std::size_t>(got / 2, 4096)));
-            }
-            const ssize_t n = ::read(fd.get(), out.bytes.data() + got, out.bytes.size() - got);
+            const ssize_t n = ::read(fd.get(), at, room);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return {{}, FileError::ReadFailed};
-            if (n == 0) break;
-            got += std::size_t(n);
+            return std::ptrdiff_t(n);
         }
-        out.cut = got > maxBytes;
-        out.bytes.resize(out.cut ? maxBytes : got);
-    } catch (const std::bad_alloc&) {
-        return {{}, FileError::ReadFailed};
-    }
-    return out;
+    });
 }
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/os/arguments.h"
+#include "platform/os/bounded_read.h"
 #include "platform/os/files.h"
 
 namespace pintaluz::os {
@@ -253,29 +254,12 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
     if (::GetFileType(h.get()) != FILE_TYPE_DISK) return {{}, FileError::NotRegular};
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return {{}, FileError::ReadFailed};
-    FileBytes out;
-    try {
-        // As on POSIX: the size is a hint, the reads up to the end are the file.
-        const std::size_t cap = maxBytes + 1;
-        out.bytes.resize(std::size_t(std::min<std::uint64_t>(std::uint64_t(size.QuadPart), maxBytes)) + 1);
-        std::size_t got = 0;
-        for (;;) {
-            if (got == out.bytes.size()) {
-                if (got >= cap) break;
-                out.bytes.resize(std::min(cap, got + std::max<std::size_t>(got / 2, 4096)));
-            }
-            DWORD n = 0;
-            const DWORD want = DWORD(std::min<std::size_t>(out.bytes.size() - got, 1u << 30));
-            if (!::ReadFile(h.get(), out.bytes.data() + got, want, &n, nullptr)) return {{}, FileError::ReadFailed};
-            if (n == 0) break;
-            got += n;
-        }
-        out.cut = got > maxBytes;
-        out.bytes.resize(out.cut ? maxBytes : got);
-    } catch (const std::bad_alloc&) {
-        return {{}, FileError::ReadFailed};
-    }
-    return out;
+    return detail::readBounded(std::uint64_t(size.QuadPart), maxBytes, [&](std::uint8_t* at, std::size_t room) {
+        DWORD n = 0;
+        const DWORD want = DWORD(std::min<std::size_t>(room, 1u << 30));
+        if (!::ReadFile(h.get(), at, want, &n, nullptr)) return std::ptrdiff_t(-1);
+        return std::ptrdiff_t(n);
+    });
 }
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
