@@ -226,23 +226,18 @@ void UndoHistory::beforeLine(const Engine& e) {
 
 void UndoHistory::afterLine(const Engine& e) { settle(e); }
 
-bool UndoHistory::undo(Engine& e) {
-    if (e.figure.running()) return false;
-    settle(e);
-    if (undo_.empty()) return false;
-    std::unique_ptr<Step> previous = take(undo_);
-    push(redo_, capture(e));
-    apply(e, *previous);
-    return true;
-}
+bool UndoHistory::undo(Engine& e) { return travel(e, undo_, redo_); }
 
-bool UndoHistory::redo(Engine& e) {
+bool UndoHistory::redo(Engine& e) { return travel(e, redo_, undo_); }
+
+bool UndoHistory::travel(Engine& e, std::deque<std::unique_ptr<Step>>& from,
+                         std::deque<std::unique_ptr<Step>>& to) {
     if (e.figure.running()) return false;
     settle(e);
-    if (redo_.empty()) return false;
-    std::unique_ptr<Step> next = take(redo_);
-    push(undo_, capture(e));
-    apply(e, *next);
+    if (from.empty()) return false;
+    std::unique_ptr<Step> back = take(from);
+    push(to, capture(e));
+    apply(e, *back);
     return true;
 }
 

@@ -85,6 +85,9 @@ private:
     void trim();
     std::unique_ptr<Step> take(std::deque<std::unique_ptr<Step>>& stack);
     void apply(Engine& e, const Step& s) const;
+    // Undo and redo: the newest step of `from` back on the engine, the state
+    // it replaces onto `to`.
+    bool travel(Engine& e, std::deque<std::unique_ptr<Step>>& from, std::deque<std::unique_ptr<Step>>& to);
 
     std::size_t limit_;
     std::size_t bytes_ = 0;
