@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/design.h"
+
 namespace pintaluz::texts {
 
 // The caption of every message box.
@@ -222,6 +224,11 @@ inline std::string scriptNotRegular(std::string_view path) {
 
 // --- pintaluz-lote's command line -------------------------------------------
 
+// The window pintaluz-lote imagines when none is given, as WIDTHxHEIGHT.
+inline std::string designWindowSize() {
+    return std::to_string(design::kCanvasWidth) + "x" + std::to_string(design::kCanvasHeight);
+}
+
 inline constexpr std::string_view kBatchUsage =
     "uso: pintaluz-lote [--nome NOME] [--janela LxA] [--pasta PASTA] [--saida ARQUIVO] [--estado] "
     "[--limite N] [--dicas] [ARQUIVO | -]";
@@ -233,7 +240,9 @@ inline std::string batchHelp(std::size_t maxLineCharacters) {
            "\n"
            "Opções:\n"
            "  --nome NOME      o nome do aluno, que aparece na mensagem de F sem número\n"
-           "  --janela LxA     o tamanho externo da janela que se imagina (padrão 614x408)\n"
+           "  --janela LxA     o tamanho externo da janela que se imagina (padrão " +
+           designWindowSize() +
+           ")\n"
            "  --pasta PASTA    a pasta de SALVAR e ABRIR (padrão: a pasta atual)\n"
            "  --saida ARQUIVO  grava a tela no fim em ARQUIVO, que termina em .bmp ou .png\n"
            "  --estado         escreve na saída padrão o estado, em JSON, depois de cada linha\n"
@@ -259,7 +268,7 @@ inline std::string batchHelp(std::size_t maxLineCharacters) {
 }
 inline constexpr std::string_view kOnlyOneScript = "só pode haver um arquivo de entrada";
 inline std::string badWindowSize(std::string_view value) {
-    return "tamanho de janela inválido: " + std::string(value) + " (use LxA, por exemplo 614x408)";
+    return "tamanho de janela inválido: " + std::string(value) + " (use LxA, por exemplo " + designWindowSize() + ")";
 }
 inline std::string badLimit(std::string_view value) {
     return "limite inválido: " + std::string(value) + " (use um número inteiro, 0 ou mais)";
