@@ -4,6 +4,7 @@
 #include <bit>
 #include <new>
 
+#include "platform/design.h"
 #include "platform/texts.h"
 
 namespace pintaluz {
@@ -294,8 +295,9 @@ BmpResult decodeBmp(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> encodeBmp24(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride) {
     constexpr std::int64_t kHeaders = 14 + 40;
-    // 96 dots an inch, the design resolution of 15 twips a pixel.
-    constexpr std::uint32_t kPixelsPerMetre = 3780;
+    // The design resolution, 1440 twips an inch: 96 dots an inch, 3780 a metre.
+    constexpr std::uint32_t kPixelsPerMetre = std::uint32_t(1440.0 / double(design::kTwipsPerPixel) / 0.0254 + 0.5);
+    static_assert(kPixelsPerMetre == 3780);
     if (width <= 0 || height <= 0 || !pixels) return {};
     const std::int64_t rowBytes = (std::int64_t(width) * 3 + 3) & ~std::int64_t(3);
     const std::int64_t imageBytes = rowBytes * height;
