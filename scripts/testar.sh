@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Instala o que falta, compila e roda todos os testes, os da janela incluídos
-# (em um Xvfb próprio, por isso não é preciso ecrã).
+# (em um Xvfb próprio, por isso não é preciso monitor).
 #
 #   ./scripts/testar.sh                 compilação normal, todos os testes, e de
 #                                       novo o núcleo sem Qt (em PASTA-sem-qt);
