@@ -4,8 +4,7 @@
     python3 bench/memoria_janela.py --build build [--linhas 3000] [--bloco 250]
 
 Starts the window under its own Xvfb, types the lines of a lesson again and
-again (moves, turns, colours, figures, SALVAR and ABRIR, clearing, and an
-«F» alone now and then, whose message box is closed), and after each block
+again (moves, turns, colours, figures, SALVAR and ABRIR, clearing), and after each block
 reads the window's resident memory (VmRSS) and its peak (VmHWM) from /proc.
 Memory is flat when the resident size stops growing after the first blocks:
 the undo history has a limit, and nothing else should keep a line.
@@ -23,7 +22,7 @@ import harness  # noqa: E402
 LESSON = [
     "cor 4", "f 50", "e 90", "f 50", "ce 20", "arcoe 30,120", "qd 40", "td 30", "re 25",
     "pular 10,20", "gf 45", "espiral 3", "arvore 6", "g 3", "ic", "cd 15", "ic", "g 1",
-    "fd 2", "salvar\\aula", "abrir\\aula", "f", "l", "i",
+    "fd 2", "salvar\\aula", "abrir\\aula", "l", "i",
 ]
 
 
@@ -59,9 +58,6 @@ def main():
                 line = LESSON[typed % len(LESSON)]
                 display.type(line + "\n", delay=1)
                 typed += 1
-                if line == "f":
-                    box = win.dialog("a mensagem de «F»")
-                    win.dismiss(box)
             # The last figure has ended: the box answers.
             win.send_line("i", delay=1)
             win.check_alive()

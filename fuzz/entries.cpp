@@ -14,6 +14,7 @@
 
 #include "engine/commands.h"
 #include "interpreter/dispatcher.h"
+#include "interpreter/hints.h"
 #include "interpreter/number_reader.h"
 #include "platform/bmp.h"
 #include "platform/headless/headless_host.h"
@@ -129,6 +130,11 @@ void runFigure(Engine& e, std::uint64_t& budget) {
     require(!e.figure.running(), "a stopped figure is not running");
 }
 
+// The hint the window would show for the line: never empty when there is one.
+void checkHint(const LineReport& report) {
+    if (const auto hint = hintFor(report)) require(!hint->empty(), "a hint says something");
+}
+
 void checkState(const Engine& e) {
     require(e.host.canvas().penWidth() >= 1, "the pen is at least one pixel wide");
 }
@@ -151,7 +157,9 @@ void runInterpreterInput(const std::uint8_t* data, std::size_t size) {
         // Every byte as a key, Enter (13) inside the line included.
         for (std::size_t i = start; i < end && budget > 0; ++i) {
             auto code = static_cast<std::uint8_t>(all[i]);
-            if (KeyPress(e, box, code)) {
+            LineReport report;
+            if (KeyPress(e, box, code, &report)) {
+                checkHint(report);
                 spend(budget, primitiveCost(e));
                 runFigure(e, budget);
                 finishLine(box);
@@ -161,7 +169,9 @@ void runInterpreterInput(const std::uint8_t* data, std::size_t size) {
         }
         if (budget == 0) break;
         std::uint8_t enter = 13;
-        require(KeyPress(e, box, enter), "Enter runs the line");
+        LineReport report;
+        require(KeyPress(e, box, enter, &report), "Enter runs the line");
+        checkHint(report);
         require(enter == 0, "Enter inserts nothing");
         spend(budget, primitiveCost(e));
         runFigure(e, budget);

@@ -11,8 +11,9 @@
 namespace pintaluz::fuzz {
 
 // Command lines (split at LF), typed key by key into the command box as the
-// window types them, through the headless host. Pictures go to a scratch
-// folder of the process; figures stop after a budget of primitives.
+// window types them, through the headless host, each with the hint the
+// window would show. Pictures go to a scratch folder of the process;
+// figures stop after a budget of primitives.
 void runInterpreterInput(const std::uint8_t* data, std::size_t size);
 
 // The BMP decoder; what decodes is encoded and must decode to the same pixels.
