@@ -56,10 +56,18 @@ def main():
         while typed < args.linhas:
             for _ in range(args.bloco):
                 line = LESSON[typed % len(LESSON)]
-                display.type(line + "\n", delay=1)
+                display.type(line + "\n", delay=3)
                 typed += 1
-            # The last figure has ended: the box answers.
-            win.send_line("i", delay=1)
+            # Typed this fast, a key now and then is lost or doubled, and
+            # «ARVORE 66» runs for ever: Esc stops whatever runs, and the box
+            # is emptied; then it must answer.
+            display.key("Escape", "ctrl+a", "BackSpace")
+            try:
+                win.send_line("f 0", delay=1)
+            except harness.Failure:
+                display.screenshot().save_png(os.path.join(workdir, "tela.png"))
+                print("a janela não respondeu; a tela em", os.path.join(workdir, "tela.png"))
+                raise
             win.check_alive()
             print("%6d  %11.1f  %11.1f" % (typed, kib(pid, "VmRSS") / 1024, kib(pid, "VmHWM") / 1024), flush=True)
     finally:
