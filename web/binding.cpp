@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interpreter/dispatcher.h"
+#include "interpreter/typing.h"
 #include "platform/headless/headless_host.h"
 #include "engine/commands.h"
 #include "platform/bmp.h"
@@ -35,17 +36,6 @@ const char* give(std::string s) {
     returned = std::move(s);
     return returned.c_str();
 }
-
-// A box for lines given whole.
-class NoBox final : public CommandBox {
-public:
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override { text_ = text; }
-    void focus() override {}
-
-private:
-    std::string text_;
-};
 
 void appendJson(std::string& out, std::string_view s) {
     out += '"';
@@ -153,17 +143,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_flower() {
     HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, std::string(kDrawingsFolder));
     Engine e(host);
     startUp(e);
-    NoBox box;
     std::string_view rest = kFlowerLines;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        box.setText(std::string(line));
-        std::uint8_t enter = 13;
-        KeyPress(e, box, enter);
-        finishFigure(e);
+        typeLine(e, line);
     }
     const PixelImage& image = host.pixelCanvas().image();
     returnedBytes.assign(std::size_t(kW) * kH * 4, 0);

@@ -28,7 +28,7 @@ struct Child {
 
 // Runs pintaluz-lote with `args`, writing `head`, `filler` `times` times and
 // `tail` to its standard input (then closing it); standard error is kept.
-Child runLote(const std::vector<std::string>& args, const std::string& head, const std::string& filler = {},
+Child runBatchProcess(const std::vector<std::string>& args, const std::string& head, const std::string& filler = {},
               int times = 0, const std::string& tail = {}) {
     testing::TempFolder dir;
     const std::string errPath = dir.path("err.txt");
@@ -80,7 +80,7 @@ Child runLote(const std::vector<std::string>& args, const std::string& head, con
 }
 
 TEST(BatchMemory, BoundedForLinesWithoutBounds) {
-    const Child small = runLote({"--estado"}, "F 10\n");
+    const Child small = runBatchProcess({"--estado"}, "F 10\n");
     ASSERT_EQ(small.status, 0) << small.err;
     const std::string letters(1 << 20, 'x');
     const std::string zeros(1 << 20, '\0');
@@ -97,7 +97,7 @@ TEST(BatchMemory, BoundedForLinesWithoutBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Child big = runLote({"--estado"}, c.head, c.filler, 50, c.tail);
+        const Child big = runBatchProcess({"--estado"}, c.head, c.filler, 50, c.tail);
         EXPECT_EQ(big.status, 0);
         EXPECT_NE(big.err.find(c.warning), std::string::npos) << big.err.substr(0, 500);
         EXPECT_LT(big.peakKiB - small.peakKiB, 16 * 1024)
@@ -107,7 +107,7 @@ TEST(BatchMemory, BoundedForLinesWithoutBounds) {
 
 TEST(BatchMemory, ADeviceAsTheScriptEndsWithItsMessage) {
     for (const char* device : {"/dev/zero", "/dev/urandom"}) {
-        const Child c = runLote({device}, "");
+        const Child c = runBatchProcess({device}, "");
         EXPECT_EQ(c.status, 2) << device;
         EXPECT_EQ(c.err, std::string("pintaluz-lote: ") + device +
                              " não é um arquivo comum (para ler de uma fila ou de um dispositivo, use - e a entrada "
