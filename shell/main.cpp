@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "pintaluz/version.h"
+#include "platform/os/arguments.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
@@ -116,6 +118,12 @@ int main(int argc, char** argv) {
     QObject::connect(&typer, &ScriptTyper::finished, &window, [&] {
         if (options->quitWhenDone) window.quit();
     });
+    // Asked to end by the system (a logout, a teacher's kill): close as the
+    // close box does, between two slices of a figure.
+    if (const int ending = os::endRequestDescriptor(); ending >= 0) {
+        auto* notifier = new QSocketNotifier(ending, QSocketNotifier::Read, &window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.quit(); });
+    }
     window.start();
     return app.exec();
 }

@@ -329,4 +329,33 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
 
 void useUtf8Console() {}
 
+namespace {
+int endRequestWriter = -1;
+
+void noteEndRequest(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(endRequestWriter, &byte, 1);
+    errno = saved;
+}
+}  // namespace
+
+int endRequestDescriptor() {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    for (int fd : fds) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    endRequestWriter = fds[1];
+    struct sigaction action {};
+    action.sa_handler = noteEndRequest;
+    sigemptyset(&action.sa_mask);
+    // The first request is handled by the event loop; a second one, should
+    // that loop not answer, takes the system's own way out.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+    return fds[0];
+}
+
 }  // namespace pintaluz::os

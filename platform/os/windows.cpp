@@ -332,4 +332,6 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
 
 void useUtf8Console() { ::SetConsoleOutputCP(CP_UTF8); }
 
+int endRequestDescriptor() { return -1; }
+
 }  // namespace pintaluz::os

@@ -94,7 +94,8 @@ def test(ctx):
         raise harness.Failure("fechada no meio da ARVORE 24, a janela saiu com %s; saída:\n%s" % (code, win.output()))
     harness.log("fechada no meio da ARVORE 24: saiu com 0")
 
-    # SIGTERM in the middle of a figure: the system's way of ending a program.
+    # SIGTERM in the middle of a figure: the system's way of ending a program;
+    # the window closes as its close box does, with status 0.
     win = ctx.window("--nome", "Gato", "--sem-saudacao")
     win.find()
     ctx.display.focus(win.wid)
@@ -102,10 +103,10 @@ def test(ctx):
     start_tree(ctx, win)
     win.proc.send_signal(signal.SIGTERM)
     code = exits(win, "SIGTERM no meio da ARVORE 24")
-    if code not in (0, -signal.SIGTERM):
+    if code != 0:
         raise harness.Failure("com SIGTERM no meio da ARVORE 24, a janela terminou com %s; saída:\n%s"
                               % (code, win.output()))
-    harness.log("SIGTERM no meio da ARVORE 24: terminou (%s)" % code)
+    harness.log("SIGTERM no meio da ARVORE 24: saiu com 0")
 
 
 if __name__ == "__main__":
