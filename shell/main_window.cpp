@@ -20,7 +20,7 @@
 #include "platform/texts.h"
 #include "shell/about_box.h"
 #include "shell/design_rect.h"
-#include "shell/menus.h"
+#include "platform/menus.h"
 
 namespace pintaluz {
 namespace {

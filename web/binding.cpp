@@ -16,7 +16,7 @@
 #include "platform/cp1252.h"
 #include "platform/texts.h"
 #include "resources/help/referencia.h"
-#include "shell/menus.h"
+#include "platform/menus.h"
 #include "web/flor.h"
 #include "web/picture_import.h"
 #include "web/web_session.h"

@@ -1,4 +1,4 @@
-#include "shell/menus.h"
+#include "platform/menus.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The menu bar as data: a reference card of the commands. Only the help
-// entries and "&Sair" act; the window wires those by name.
+// The menu bar as data, shared by the window and the web page: a reference
+// card of the commands, in the user's words. Only the help entries and
+// "&Sair" act; each shell wires those by name.
 
 #include <span>
 #include <string_view>
