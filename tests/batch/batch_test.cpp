@@ -118,18 +118,18 @@ TEST(BatchArgs, RefusesBadUsageWithAReason) {
 // A build may come without a picture codec; the cases that save then wait.
 bool picturesWork() {
     testing::TempFolder dir;
-    return writePicture(PixelImage(1, 1, 0xff000000u), dir.path("x.bmp")).ok;
+    return writePicture(PixelImage(1, 1, 0xff000000u), (dir / "x.bmp")).ok;
 }
 
 class BatchFolder : public ::testing::Test {
 protected:
-    std::string path(const char* relative) const { return dir.path(relative); }
+    std::string path(const char* relative) const { return (dir / relative); }
     testing::TempFolder dir;
 };
 
 TEST_F(BatchFolder, ExitStatusSaysWhatHappened) {
     ASSERT_EQ(::mkfifo(path("fila").c_str(), 0644), 0);
-    testing::writeFile(path("linhas.txt"), "F 10\nSALVAR\\CASA\n");
+    testing::writeText(path("linhas.txt"), "F 10\nSALVAR\\CASA\n");
     const std::string folder = dir.path().string();
     struct Case {
         const char* what;
@@ -303,8 +303,8 @@ TEST_F(BatchFolder, LimitStopsAfterThatManyPrimitives) {
     auto afterLine = [](const std::string& record) { return record.substr(record.find(",\"posX\"")); };
     EXPECT_EQ(afterLine(cut.records()[0]), afterLine(direct.records()[3]));
     if (picturesWork()) {
-        EXPECT_NE(testing::fileBytes(path("direto.bmp")), "<unreadable>");
-        EXPECT_EQ(testing::fileBytes(path("cortado.bmp")), testing::fileBytes(path("direto.bmp")));
+        EXPECT_NE(testing::fileText(path("direto.bmp")), "<unreadable>");
+        EXPECT_EQ(testing::fileText(path("cortado.bmp")), testing::fileText(path("direto.bmp")));
     }
 }
 

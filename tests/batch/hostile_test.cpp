@@ -47,9 +47,9 @@ struct Outcome {
 };
 
 Outcome runBounded(const testing::TempFolder& dir, const std::string& script, std::vector<std::string> args) {
-    const std::string scriptPath = dir.path("script.txt"), outPath = dir.path("out.txt"), errPath = dir.path("err.txt");
-    testing::writeFile(scriptPath, script);
-    std::vector<std::string> all{PINTALUZ_LOTE, "--estado", "--pasta", dir.path("pasta")};
+    const std::string scriptPath = (dir / "script.txt"), outPath = (dir / "out.txt"), errPath = (dir / "err.txt");
+    testing::writeText(scriptPath, script);
+    std::vector<std::string> all{PINTALUZ_LOTE, "--estado", "--pasta", (dir / "pasta")};
     all.insert(all.end(), args.begin(), args.end());
     all.push_back(scriptPath);
     std::vector<char*> argv;
@@ -78,8 +78,8 @@ Outcome runBounded(const testing::TempFolder& dir, const std::string& script, st
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.err = testing::fileBytes(errPath);
-    std::istringstream s(testing::fileBytes(outPath));
+    r.err = testing::fileText(errPath);
+    std::istringstream s(testing::fileText(outPath));
     for (std::string l; std::getline(s, l);) r.records.push_back(l);
     return r;
 }
@@ -125,7 +125,7 @@ TEST(BatchHostile, LinesOfHostileText) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         testing::TempFolder dir;
-        std::filesystem::create_directory(dir.path("pasta"));
+        std::filesystem::create_directory((dir / "pasta"));
         const Outcome r = runBounded(dir, row.script, {});
         const bool picture = row.script.rfind("SALVAR", 0) == 0;
         EXPECT_EQ(r.status, picture ? 1 : 0) << r.err.substr(0, 300);
@@ -133,7 +133,7 @@ TEST(BatchHostile, LinesOfHostileText) {
         else EXPECT_EQ(r.err, row.err);
         ASSERT_GE(r.records.size(), 2u);
         EXPECT_NE(r.records.back().find(row.field), std::string::npos) << r.records.back().substr(0, 300);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path("pasta"))) << "nothing is saved";
+        EXPECT_TRUE(std::filesystem::is_empty((dir / "pasta"))) << "nothing is saved";
     }
 }
 
@@ -195,11 +195,11 @@ TEST(BatchHostile, FiguresWithHugeArguments) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.script);
         testing::TempFolder dir;
-        const Outcome r = runBounded(dir, row.script, {"--limite", "5000000", "--saida", dir.path("tela.bmp")});
+        const Outcome r = runBounded(dir, row.script, {"--limite", "5000000", "--saida", (dir / "tela.bmp")});
         EXPECT_EQ(r.status, row.status) << r.err;
         EXPECT_EQ(r.err, row.status == 3 ? warning(texts::limitReached(5000000, 1)) : "");
-        EXPECT_TRUE(std::filesystem::is_regular_file(dir.path("tela.bmp")));
-        EXPECT_GT(std::filesystem::file_size(dir.path("tela.bmp")), 614u * 408u * 3u);
+        EXPECT_TRUE(std::filesystem::is_regular_file((dir / "tela.bmp")));
+        EXPECT_GT(std::filesystem::file_size((dir / "tela.bmp")), 614u * 408u * 3u);
     }
 }
 

@@ -31,7 +31,7 @@ struct Child {
 Child runBatchProcess(const std::vector<std::string>& args, const std::string& head, const std::string& filler = {},
               int times = 0, const std::string& tail = {}) {
     testing::TempFolder dir;
-    const std::string errPath = dir.path("err.txt");
+    const std::string errPath = (dir / "err.txt");
     int in[2];
     if (::pipe(in) != 0) return {};
     posix_spawn_file_actions_t fa;
@@ -75,7 +75,7 @@ Child runBatchProcess(const std::vector<std::string>& args, const std::string& h
     if (::wait4(pid, &status, 0, &use) != pid) return c;
     c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     c.peakKiB = use.ru_maxrss;
-    c.err = testing::fileBytes(errPath);
+    c.err = testing::fileText(errPath);
     return c;
 }
 

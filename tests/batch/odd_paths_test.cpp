@@ -32,7 +32,7 @@ struct Lote {
     int in = -1;  // its standard input
     std::string errPath;
 
-    Lote(const testing::TempFolder& dir, const std::string& folder) : errPath(dir.path("err.txt")) {
+    Lote(const testing::TempFolder& dir, const std::string& folder) : errPath((dir / "err.txt")) {
         int p[2];
         if (::pipe(p) != 0) return;
         std::vector<std::string> all{PINTALUZ_LOTE, "--pasta", folder};
@@ -62,7 +62,7 @@ struct Lote {
         if (::waitpid(pid, &status, 0) != pid) return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    std::string err() const { return testing::fileBytes(errPath); }
+    std::string err() const { return testing::fileText(errPath); }
 };
 
 // Every entry below `top`, links not followed, with its kind.
@@ -110,7 +110,7 @@ TEST(OddPaths, EachGivesItsMessageAtOnce) {
          [&](const fs::path& d) { fs::copy_file(fixtures + "/png_named_bmp.bmp", d / "PNG.bmp"); }, notBmp, ""},
         {"a JPEG named .bmp", "JPEG",
          [](const fs::path& d) {
-             testing::writeFile((d / "JPEG.bmp").string(), std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01", 13) +
+             testing::writeText((d / "JPEG.bmp").string(), std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01", 13) +
                                                                std::string(600, '\x42'));
          },
          notBmp, ""},
@@ -119,7 +119,7 @@ TEST(OddPaths, EachGivesItsMessageAtOnce) {
          "é um tipo de BMP que o programa não sabe ler.", ""},
         {"2 GB of nothing (sparse)", "ESPARSO",
          [](const fs::path& d) {
-             testing::writeFile((d / "ESPARSO.bmp").string(), "");
+             testing::writeText((d / "ESPARSO.bmp").string(), "");
              fs::resize_file(d / "ESPARSO.bmp", std::uintmax_t(2) << 30);
          },
          notBmp, ""},
