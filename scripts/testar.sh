@@ -61,6 +61,9 @@ testar_web() {
   local web="$PASTA-web"
   compilar_cruzado web "$web" pintaluz_site
   titulo "Instalando o playwright-core (npm) para os testes da edição web"
+  # Debian's nodejs comes without npm; a node installed some other way may
+  # bring its own, which Debian's npm package would conflict with.
+  command -v npm >/dev/null 2>&1 || instalar_pacotes npm
   (cd "$RAIZ/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
   titulo "Rodando os testes da edição web no Chromium"
   node "$RAIZ/tests/web/testar_web.mjs" --site "$web/site" --lote "$PASTA/bin/pintaluz-lote" \
