@@ -15,6 +15,7 @@
 #include "platform/picture_files.h"
 #include "platform/pixel_image.h"
 #include "tests/batch/temp_folder.h"
+#include "tests/support/pixels.h"
 
 namespace pintaluz {
 namespace {
@@ -306,6 +307,25 @@ TEST_F(BatchFolder, LimitStopsAfterThatManyPrimitives) {
         EXPECT_NE(testing::fileText(path("direto.bmp")), "<unreadable>");
         EXPECT_EQ(testing::fileText(path("cortado.bmp")), testing::fileText(path("direto.bmp")));
     }
+}
+
+// Printing no state does not make the arrow unobserved: its points, not only
+// the turtle, decide whether a move is refused. The script spreads the arrow
+// to a single's spacing near the largest single (one PULAR a binade); the
+// last PULAR puts the turtle on a finite place but one arrow point beyond
+// the range, so it is refused, and only then does the way home (pen up,
+// relative moves) end at the centre for the one line drawn.
+TEST(Batch, WithoutStateTheArrowStillDecidesARefusal) {
+    testing::TempFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string picture = dir / "seta.bmp";
+    const BatchRun r = batch({"--saida", picture, PINTALUZ_GOLDEN_DIR "/seta_no_limite.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    PixelImage got;
+    ASSERT_TRUE(readBmp(picture, got).ok);
+    PixelImage want(614, 408, 0xffc0ffffu);
+    for (int x = 307; x <= 406; ++x) want.setPixel(x, 204, 0xff000000u);
+    EXPECT_TRUE(testing::samePixels(got, want));
 }
 
 }  // namespace

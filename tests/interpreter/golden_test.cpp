@@ -57,6 +57,9 @@ const Golden kGolden[] = {
     {"espirais_inverte"},
     {"arvores_copia"},
     {"arvores_inverte"},
+    // The arrow spread to a single's spacing near the largest single, where
+    // one of its points, not the turtle, overflows: the last PULAR is refused.
+    {"seta_no_limite"},
 };
 
 // Every line typed as keys, then Enter, the way the window takes them.
