@@ -1,16 +1,17 @@
 #pragma once
 // The arrow's move and turn while every coordinate is small (see
-// turtle.cpp), four coordinates at a time where the processor has vectors:
-// the same operations in the same order as the plain loops, so every
-// rounding is the same.
+// turtle.cpp), several coordinates at a time where the processor has
+// vectors (x86's SSE2 and AVX2, WebAssembly's 128-bit vectors): the same
+// operations in the same order as the plain loops, so every rounding is the
+// same.
 
 #include "engine/turtle_state.h"
 
 namespace pintaluz::detail {
 
-enum class ArrowPath { Plain, Sse2, Avx2 };
+enum class ArrowPath { Plain, Sse2, Avx2, Simd128 };
 
-// The fastest path this processor runs; chosen once.
+// The fastest path this processor (or this WebAssembly program) runs; chosen once.
 ArrowPath bestArrowPath();
 bool arrowPathRuns(ArrowPath p);
 

@@ -6,6 +6,7 @@
 
 #include "engine/arithmetic.h"
 #include "engine/arrow.h"
+#include "engine/arrow_wasm.h"
 #include "engine/arrow_x86.h"
 #include "engine/commands.h"
 #include "engine/internal.h"
@@ -122,6 +123,11 @@ constexpr bool kX86 = true;
 #else
 constexpr bool kX86 = false;
 #endif
+#if defined(__wasm__)
+constexpr bool kWasm = true;
+#else
+constexpr bool kWasm = false;
+#endif
 
 }  // namespace
 
@@ -130,15 +136,19 @@ namespace detail {
 bool arrowPathRuns(ArrowPath p) {
     if constexpr (kX86) {
         if (p == ArrowPath::Avx2) return x86::hasAvx2();
-        return true;
+        return p != ArrowPath::Simd128;
+    }
+    if constexpr (kWasm) {
+        if (p == ArrowPath::Simd128) return wasm::hasSimd128();
     }
     return p == ArrowPath::Plain;
 }
 
 ArrowPath bestArrowPath() {
-    static const ArrowPath best = arrowPathRuns(ArrowPath::Avx2)   ? ArrowPath::Avx2
-                                  : arrowPathRuns(ArrowPath::Sse2) ? ArrowPath::Sse2
-                                                                   : ArrowPath::Plain;
+    static const ArrowPath best = arrowPathRuns(ArrowPath::Avx2)      ? ArrowPath::Avx2
+                                  : arrowPathRuns(ArrowPath::Sse2)    ? ArrowPath::Sse2
+                                  : arrowPathRuns(ArrowPath::Simd128) ? ArrowPath::Simd128
+                                                                      : ArrowPath::Plain;
     return best;
 }
 
@@ -147,6 +157,9 @@ bool placeArrowSmall(Sprite& t, double ox, double oy, ArrowPath p) {
     if constexpr (kX86) {
         if (p == ArrowPath::Avx2) return x86::placeAvx2(t, ox, oy);
         if (p == ArrowPath::Sse2) return x86::placeSse2(t, ox, oy);
+    }
+    if constexpr (kWasm) {
+        if (p == ArrowPath::Simd128) return wasm::placeSimd128(t, ox, oy);
     }
     if (!small(t)) return false;
     placeLines(t, ox, oy, Plain{});
@@ -157,6 +170,9 @@ bool turnArrowSmall(Sprite& t, double c, double s, ArrowPath p) {
     if constexpr (kX86) {
         if (p == ArrowPath::Avx2) return x86::turnAvx2(t, c, s);
         if (p == ArrowPath::Sse2) return x86::turnSse2(t, c, s);
+    }
+    if constexpr (kWasm) {
+        if (p == ArrowPath::Simd128) return wasm::turnSimd128(t, c, s);
     }
     if (!small(t)) return false;
     turnLines(t, c, s, Plain{});

@@ -1,9 +1,12 @@
 // The vector forms of the arrow's move and turn against the plain loops, bit
-// for bit, over arrows of every size the engine meets and some it never does.
+// for bit, over arrows of every size the engine meets and some it never does:
+// x86's in a native build, WebAssembly's in an emscripten one (run under node
+// by cruzado.web_motor).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 
 #include "engine/arithmetic.h"
@@ -81,7 +84,8 @@ void placeExact(Sprite& t, double ox, double oy) {
 TEST(ArrowPaths, EveryPathGivesTheExactBitsOrLeavesTheArrow) {
     std::mt19937 g(20261223);
     std::uniform_real_distribution<double> angle(0, 6.3), offset(-700, 700);
-    std::uint64_t taken[3] = {};
+    constexpr ArrowPath kPaths[] = {ArrowPath::Plain, ArrowPath::Sse2, ArrowPath::Avx2, ArrowPath::Simd128};
+    std::uint64_t taken[std::size(kPaths)] = {};
     for (int i = 0; i < 200000; ++i) {
         const Sprite start = randomArrow(g);
         const double a = angle(g), c = std::cos(a), s = std::sin(a);
@@ -91,7 +95,7 @@ TEST(ArrowPaths, EveryPathGivesTheExactBitsOrLeavesTheArrow) {
         turnExact(turnedExact, c, s);
         placeExact(placedExact, ox, oy);
         bool plainTurned = false, plainPlaced = false;
-        for (ArrowPath p : {ArrowPath::Plain, ArrowPath::Sse2, ArrowPath::Avx2}) {
+        for (ArrowPath p : kPaths) {
             if (!arrowPathRuns(p)) continue;
             Sprite t = start, m = start;
             const bool turned = turnArrowSmall(t, c, s, p), placed = placeArrowSmall(m, ox, oy, p);
@@ -105,7 +109,7 @@ TEST(ArrowPaths, EveryPathGivesTheExactBitsOrLeavesTheArrow) {
         }
     }
     // Not all refusals: every path runs the fast form for most arrows.
-    for (ArrowPath p : {ArrowPath::Plain, ArrowPath::Sse2, ArrowPath::Avx2})
+    for (ArrowPath p : kPaths)
         if (arrowPathRuns(p)) {
             EXPECT_GT(taken[int(p)], 100000u) << int(p);
         }
