@@ -188,6 +188,26 @@ caso('pixels iguais aos do pintaluz-lote: a primeira aula do README', async (ctx
   await page.close();
 });
 
+// The two builds of the program: with WebAssembly's vectors where the browser
+// has them (Debian's Chromium does), without them on ?vetores=0, as a browser
+// without them gets; each fetches only its own module and draws the same.
+caso('o programa com e sem os vetores do WebAssembly: os mesmos pixels', async (ctx) => {
+  const linhas = [...linhasDe(path.join(GOLDEN, 'arvores_copia.txt')), ...linhasDe(path.join(GOLDEN, 'espirais_inverte.txt'))];
+  const esperado = desenhoDoLote(linhas);
+  for (const [consulta, modulo] of [['', 'pintaluz.wasm'], ['&vetores=0', 'pintaluz-basico.wasm']]) {
+    const pedidos = [];
+    const page = await ctx.newPage();
+    page.on('request', (r) => pedidos.push(new URL(r.url()).pathname.split('/').pop()));
+    page.on('pageerror', (e) => erros.push(`erro na página: ${e.message}`));
+    await page.goto(`${base}index.html?nome=Ana&saudacao=0${consulta}`);
+    await esperar(page, () => window.pintaluz?.ocioso() ?? false);
+    igual(pedidos.filter((p) => p.endsWith('.wasm')).join(' '), modulo, `o módulo carregado com "${consulta}"`);
+    for (const l of linhas) await digitarLinha(page, l);
+    compararPixels(await pixelsDaTela(page), esperado, `árvores e espirais com "${consulta}"`);
+    await page.close();
+  }
+});
+
 const textoDaCaixa = (page) => page.$eval('#comando', (c) => c.value);
 const caixaAberta = (page) => page.evaluate(() => {
   const d = document.querySelector('dialog[open]');

@@ -1,7 +1,6 @@
 // The shell of the web edition: it shows what the program draws and says,
 // and hands it the keys. Every command, every text and every pixel come from
 // the program itself (pintaluz.wasm); nothing here knows the language.
-import criarPintaluz from './pintaluz.js';
 
 const LARGURA = 614;
 const ALTURA = 408;
@@ -15,6 +14,27 @@ const seta = $('seta');
 const comando = $('comando');
 const telaCtx = tela.getContext('2d', { alpha: false });
 const setaCtx = seta.getContext('2d');
+
+// The program comes in two builds, the same but for the arrow's vector
+// instructions: pintaluz.js where the browser has WebAssembly's 128-bit
+// vectors (all but Safari before 16.4), pintaluz-basico.js elsewhere. The
+// question is a tiny module with the instructions the program uses, which
+// validates only where they exist. ?vetores=0 takes the one without, for
+// the tests.
+const COM_VETORES = new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+  10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 95, 11,  // i32.const 0, i8x16.splat, f64x2.promote_low_f32x4
+]);
+function moduloDoPrograma() {
+  let temVetores = false;
+  try {
+    temVetores = WebAssembly.validate(COM_VETORES);
+  } catch {
+    // No WebAssembly at all: the module below fails to load and says so.
+  }
+  const semVetores = !temVetores || new URLSearchParams(location.search).get('vetores') === '0';
+  return semVetores ? './pintaluz-basico.js' : './pintaluz.js';
+}
 
 let m;        // the program
 let textos;   // its fixed texts
@@ -648,6 +668,7 @@ function parouComErro() {
 async function iniciar() {
   ajustarEscala();
   try {
+    const { default: criarPintaluz } = await import(moduloDoPrograma());
     m = await criarPintaluz({ onAbort: parouComErro });
   } catch (e) {
     // No WebAssembly, or the files did not arrive.
