@@ -59,9 +59,10 @@ void BM_Motor(benchmark::State& st) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// Args: figure, pen width (1: Bresenham lines; wider: capsules in spans).
 void BM_Referencia(benchmark::State& st) {
     const int f = int(st.range(0));
-    reference::Turtle t;
+    reference::Turtle t(int(st.range(1)));
     for (auto _ : st) {
         t.home();
         switch (f) {
@@ -71,7 +72,7 @@ void BM_Referencia(benchmark::State& st) {
         }
     }
     benchmark::DoNotOptimize(t.checksum());
-    st.SetLabel(linhaDa(f));
+    st.SetLabel(std::string(linhaDa(f)) + " grossura " + std::to_string(st.range(1)));
     st.counters["movimentos"] = benchmark::Counter(double(movimentosDa(f) * st.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
@@ -164,7 +165,9 @@ void motorArgs(benchmark::internal::Benchmark* b) {
     for (int f : {kArvore16, kEspiral1, kCirculo100}) b->Args({f, 2, 1});
 }
 
-BENCHMARK(BM_Referencia)->Arg(kArvore16)->Arg(kEspiral1)->Arg(kCirculo100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Referencia)
+    ->ArgsProduct({{kArvore16, kEspiral1, kCirculo100}, {1, 5}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motor)->Apply(motorArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GiroEnorme)->DenseRange(0, 5)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Linha)->DenseRange(0, int(std::size(kLinhas)) - 1)->Unit(benchmark::kMicrosecond);

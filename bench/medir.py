@@ -4,9 +4,10 @@
     python3 bench/medir.py [--build build] [--runs 5] [motor] [lote] [janela]
 
 motor:  the engine alone (engine_bench), moves per second against the bare
-        reference turtle of bench/reference.h.
+        reference turtle of bench/reference.h with the same pen width.
 lote:   whole processes: pintaluz-lote against pintaluz-referencia on the
-        same tree, and pintaluz-lote's peak memory for ARVORE 12 and 20.
+        same tree, with pen widths 1 and 5, and pintaluz-lote's peak memory
+        for ARVORE 12 and 20.
 janela: the window under Xvfb (its own server unless DISPLAY is set), with
         PINTALUZ_MEDIR=1: start-up to the name prompt, ARVORE 18 from Enter to
         the last frame, frames per second, and Esc to the figure stopping,
@@ -66,7 +67,8 @@ def motor(bindir, runs):
     ref = {}
     for b in rows:
         if b["run_name"].startswith("BM_Referencia/"):
-            ref[b["label"]] = b["movimentos"]
+            words = b["label"].split()
+            ref[(" ".join(words[:2]), words[3])] = b["movimentos"]
     print("| Figura | Modo | Grossura | Motor (movimentos/s) | Referência (movimentos/s) | Motor ÷ referência (tempo) |")
     print("|---|---|---|---|---|---|")
     for b in rows:
@@ -75,7 +77,7 @@ def motor(bindir, runs):
         words = b["label"].split()
         figure = " ".join(words[:2])
         mode, width = words[2], words[4]
-        r = ref.get(figure)
+        r = ref.get((figure, width))
         ratio = r / b["movimentos"] if r else float("nan")
         print(f"| «{figure}» | {mode} | {width} | {b['movimentos'] / 1e6:.2f} M | {r / 1e6:.2f} M | {ratio:.2f} |")
     print()
@@ -97,18 +99,22 @@ def lote(bindir, runs, tmp):
     # disturbed least.
     print("| Árvore | pintaluz-lote (s de CPU, mediana / mínimo) | referência (idem) | lote ÷ referência (mediana par a par / mínimos) | Objetivo |")
     print("|---|---|---|---|---|")
-    for depth in (16, 18, 20):
-        path = script(tmp, f"ARVORE {depth}")
+    # A wide pen is set against the same capsules filled in plain spans.
+    goals = {(20, 1): "≤ 1,3 (a mediana)", (18, 5): "≤ 1,5 (a mediana)"}
+    for depth, width in ((16, 1), (18, 1), (20, 1), (18, 5)):
+        text = f"ARVORE {depth}" if width == 1 else f"GROSSURA {width}\nARVORE {depth}"
+        path = script(tmp, text)
         a, b, ratios = [], [], []
         run_process([exe, path])  # warm-up
         for _ in range(runs):
             ca = run_process([exe, path])[1]
-            cb = run_process([ref, "arvore", str(depth)])[1]
+            cb = run_process([ref, "arvore", str(depth), str(width)])[1]
             a.append(ca)
             b.append(cb)
             ratios.append(ca / max(cb, 1e-3))
-        print(f"| {depth} | {median(a):.3f} / {min(a):.3f} | {median(b):.3f} / {min(b):.3f} | "
-              f"{median(ratios):.2f} / {min(a) / max(min(b), 1e-3):.2f} | {'≤ 1,3 (a mediana)' if depth == 20 else ''} |")
+        label = str(depth) if width == 1 else f"{depth}, grossura {width}"
+        print(f"| {label} | {median(a):.3f} / {min(a):.3f} | {median(b):.3f} / {min(b):.3f} | "
+              f"{median(ratios):.2f} / {min(a) / max(min(b), 1e-3):.2f} | {goals.get((depth, width), '')} |")
     peaks = {}
     for depth in (12, 20):
         path = script(tmp, f"ARVORE {depth}")

@@ -1,5 +1,6 @@
 #include "bench/reference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,7 +15,7 @@ int toPixel(float v) { return int(std::lrint(double(v))); }
 
 }  // namespace
 
-Turtle::Turtle() : pixels_(std::size_t(kWidth) * kHeight, 0xffc0ffffu) {}
+Turtle::Turtle(int penWidth) : pixels_(std::size_t(kWidth) * kHeight, 0xffc0ffffu), penWidth_(penWidth) {}
 
 void Turtle::home() { x_ = y_ = heading_ = 0; }
 
@@ -22,7 +23,12 @@ void Turtle::forward(float n) {
     const double r = float((double(heading_) - 90.0) * kPi / 180.0);
     const float nx = float(double(x_) + double(n) * std::cos(r));
     const float ny = float(double(y_) - double(n) * std::sin(r));
-    line(toPixel(kOriginX + x_), toPixel(kOriginY - y_), toPixel(kOriginX + nx), toPixel(kOriginY - ny));
+    const int x0 = toPixel(kOriginX + x_), y0 = toPixel(kOriginY - y_);
+    const int x1 = toPixel(kOriginX + nx), y1 = toPixel(kOriginY - ny);
+    if (penWidth_ > 1)
+        capsule(x0, y0, x1, y1);
+    else
+        line(x0, y0, x1, y1);
     x_ = nx;
     y_ = ny;
     ++moves_;
@@ -52,6 +58,66 @@ void Turtle::line(int x0, int y0, int x1, int y1) {
             err += dx;
             y0 += sy;
         }
+    }
+}
+
+void Turtle::capsule(int x0, int y0, int x1, int y1) {
+    if (x0 == x1 && y0 == y1) return;
+    const double r = penWidth_ * 0.5, r2 = r * r;
+    // An even width sits on the pixel corners, so that it is penWidth_ pixels across.
+    const double shift = penWidth_ % 2 == 0 ? -0.5 : 0.0;
+    const double ax = x0 + shift, ay = y0 + shift, bx = x1 + shift, by = y1 + shift;
+    const double dx = bx - ax, dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    // Per row t = y - ay the band between the ends is the x with
+    // 0 <= (x - ax)*dx + t*dy <= len2 and |(x - ax)*dy - t*dx| <= r*len.
+    const double alongSlope = dx != 0 ? dy / dx : 0, alongWidth = dx != 0 ? len2 / dx : 0;
+    const double acrossSlope = dy != 0 ? dx / dy : 0;
+    const double acrossHalf = dy != 0 ? r * std::sqrt(len2) / std::fabs(dy) : 0;
+    const int top = std::max(0, int(std::ceil(std::min(ay, by) - r)));
+    const int bottom = std::min(kHeight - 1, int(std::floor(std::max(ay, by) + r)));
+    std::uint32_t* const p = pixels_.data();
+    for (int y = top; y <= bottom; ++y) {
+        const double t = y - ay, u = y - by;
+        double left = HUGE_VAL, right = -HUGE_VAL;
+        if (t * t <= r2) {
+            const double h = std::sqrt(r2 - t * t);
+            left = ax - h;
+            right = ax + h;
+        }
+        if (u * u <= r2) {
+            const double h = std::sqrt(r2 - u * u);
+            left = std::min(left, bx - h);
+            right = std::max(right, bx + h);
+        }
+        double lo = -HUGE_VAL, hi = HUGE_VAL;
+        if (dx != 0) {
+            const double a = ax - t * alongSlope, b = a + alongWidth;
+            lo = std::min(a, b);
+            hi = std::max(a, b);
+        } else if (t * dy < 0 || t * dy > len2) {
+            lo = HUGE_VAL;
+        }
+        if (dy != 0) {
+            const double c = ax + t * acrossSlope;
+            lo = std::max(lo, c - acrossHalf);
+            hi = std::min(hi, c + acrossHalf);
+        } else if (std::fabs(t) > r) {
+            lo = HUGE_VAL;
+        }
+        if (lo <= hi) {
+            left = std::min(left, lo);
+            right = std::max(right, hi);
+        }
+        if (!(left <= kWidth - 1.0 && right >= 0)) continue;
+        // Both clamped to the buffer, so truncation is floor.
+        int xl = 0;
+        if (left > 0) {
+            xl = int(left);
+            xl += xl < left;
+        }
+        const int xr = int(std::min(right, kWidth - 1.0));
+        if (xl <= xr) std::fill(p + y * kWidth + xl, p + y * kWidth + xr + 1, 0xff000000u);
     }
 }
 

@@ -1,6 +1,7 @@
-// pintaluz-referencia FIGURE N: the bare floor as a whole process, to set
-// beside `pintaluz-lote` on the same figure. FIGURE is arvore (N = depth),
-// espiral (N = turn) or circulo (N = radius, 1000 circles).
+// pintaluz-referencia FIGURE N [WIDTH]: the bare floor as a whole process, to
+// set beside `pintaluz-lote` on the same figure. FIGURE is arvore (N =
+// depth), espiral (N = turn) or circulo (N = radius, 1000 circles); WIDTH is
+// the pen's, 1 unless given.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,17 @@
 #include "bench/reference.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: pintaluz-referencia arvore|espiral|circulo N\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "uso: pintaluz-referencia arvore|espiral|circulo N [GROSSURA]\n");
         return 2;
     }
     const double n = std::atof(argv[2]);
-    pintaluz::reference::Turtle t;
+    const int width = argc == 4 ? std::atoi(argv[3]) : 1;
+    if (width < 1 || width > 32767) {
+        std::fprintf(stderr, "pintaluz-referencia: grossura fora de 1 a 32767: %s\n", argv[3]);
+        return 2;
+    }
+    pintaluz::reference::Turtle t(width);
     if (std::strcmp(argv[1], "arvore") == 0) {
         t.tree(int(n));
     } else if (std::strcmp(argv[1], "espiral") == 0) {
