@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <immintrin.h>
@@ -28,7 +29,17 @@ using i64 = std::int64_t;
 struct CopyOp {
     std::uint32_t word;
     void pixel(std::uint32_t& p) const { p = word; }
-    void span(std::uint32_t* p, int n) const { std::fill_n(p, n, word); }
+    // Four words a step, which compilers make one vector store, and the last
+    // four again over the end: a wide pen's short spans cost a few stores.
+    void span(std::uint32_t* p, int n) const {
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) p[i] = word;
+            return;
+        }
+        for (int i = 0; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) p[i + k] = word;
+        for (int k = 0; k < 4; ++k) p[n - 4 + k] = word;
+    }
 };
 
 struct InvertOp {
@@ -332,7 +343,224 @@ struct Capsule {
             right = std::max(right, hi);
         }
     }
+
+    // The pixels of row y on a buffer `width` wide, xl to xr; false when none.
+    bool pixels(int y, int width, int& xl, int& xr) const {
+        double left, right;
+        if (!row(y, left, right)) return false;
+        const double l = std::max(0.0, std::ceil(left));
+        const double rr = std::min(width - 1.0, std::floor(right));
+        if (l > rr) return false;
+        xl = static_cast<int>(l);
+        xr = static_cast<int>(rr);
+        return true;
+    }
 };
+
+// The spans of a wide line, one per row from the top, and the rectangle they cover.
+class SpanRect {
+public:
+    explicit SpanRect(int width) : x0_(width) {}
+    template <class Op>
+    void fill(const PixelView& v, int y, int xl, int xr, Op op) {
+        op.span(v.bits + static_cast<std::ptrdiff_t>(y) * v.stride + xl, xr - xl + 1);
+        x0_ = std::min(x0_, xl);
+        x1_ = std::max(x1_, xr + 1);
+        if (y0_ < 0) y0_ = y;
+        y1_ = y + 1;
+    }
+    PixelRect rect() const { return y0_ < 0 ? PixelRect{} : PixelRect{x0_, y0_, x1_, y1_}; }
+
+private:
+    int x0_, x1_ = 0, y0_ = -1, y1_ = 0;
+};
+
+// The wide line in exact integers, for lines of ordinary size: the same
+// pixels as Capsule, whose double-precision formulas are the definition.
+//
+// In half pixels the ends' centres are (ax, ay) and (bx, by), row y lies
+// t = 2y - ay from the first, and the pen is w across. A cap covers
+// |2X - cx| <= isqrt(w^2 - t^2) (t from its own centre): the formulas'
+// cx -+ sqrt(q) is either exact or farther from a whole number than their
+// rounding, so it gives the same pixels. The band's four edges are fractions
+// (the two across it with -+ sqrt(w^2 E), E = dx^2 + dy^2), kept as quotient
+// and remainder and stepped row by row. With the ends within the clipping
+// margin of a buffer up to kExactMaxSide, and the width up to kExactMaxWidth,
+// the formulas' error (at most 7 roundings of the largest term) is below
+// 2^-16 of the least distance from a fraction that is not whole to a whole
+// number; an irrational edge is taken only when its root lies at least 2^-10
+// from a whole number, over a hundred times that error. Such an edge rounds
+// as the formula does. An edge that is exactly whole may round either way in
+// the formulas, so each row carries both outcomes, and a row whose pixels
+// would differ between them is drawn by Capsule itself.
+constexpr int kExactMaxWidth = 1024;
+constexpr int kExactMaxSide = 16384;
+
+inline i64 floorDiv(i64 a, i64 b) {  // b > 0
+    const i64 q = a / b;
+    return a % b < 0 ? q - 1 : q;
+}
+
+// floor(sqrt(n)) for 0 <= n < 2^62.
+inline i64 isqrt(i64 n) {
+    i64 s = static_cast<i64>(std::sqrt(static_cast<double>(n)));
+    while (s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    return s;
+}
+
+// x = num / den for the current row (den > 0), as floor and remainder.
+struct Edge {
+    i64 q = 0, rem = 0, den = 1, stepQ = 0, stepRem = 0;
+    Edge(i64 num, i64 d, i64 step) : den(d) {
+        q = floorDiv(num, d);
+        rem = num - q * d;
+        stepQ = floorDiv(step, d);
+        stepRem = step - stepQ * d;
+    }
+    void next() {
+        q += stepQ;
+        rem += stepRem;
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        }
+    }
+};
+
+// The caps' half-widths in half pixels, isqrt(w^2 - t^2) for t = 0..w, each
+// from the one before without a root; kept for the last width drawn, since
+// a figure draws all its lines with one pen.
+const std::int32_t* capHalfWidths(int w) {
+    thread_local int cached = 0;
+    thread_local std::int32_t table[kExactMaxWidth + 1];
+    if (cached != w) {
+        const i64 w2 = i64{w} * w;
+        i64 s = 0;
+        for (i64 t = w; t >= 0; --t) {
+            while ((s + 1) * (s + 1) <= w2 - t * t) ++s;
+            table[t] = static_cast<std::int32_t>(s);
+        }
+        cached = w;
+    }
+    return table;
+}
+
+template <class Op>
+bool drawWideExact(const PixelView& v, i64 xa, i64 ya, i64 xb, i64 yb, int width, Op op,
+                   PixelRect& out) {
+    const i64 w = width, sh = width % 2 == 0 ? -1 : 0;
+    const i64 ax = 2 * xa + sh, ay = 2 * ya + sh, bx = 2 * xb + sh, by = 2 * yb + sh;
+    const i64 dx = bx - ax, dy = by - ay;
+    const i64 top = std::max<i64>(0, (std::min(ay, by) - w + 1) >> 1);
+    const i64 bottom = std::min<i64>(v.height - 1, (std::max(ay, by) + w) >> 1);
+    if (top > bottom) {
+        out = {};
+        return true;
+    }
+    constexpr i64 kNone = std::numeric_limits<i64>::max() / 4;
+    const i64 lastX = v.width - 1;
+    const std::int32_t* const half = capHalfWidths(width);
+    SpanRect rect(v.width);
+    // The caps' pixels in row y: |2X - cx| <= half[|2y - cy|].
+    auto caps = [&](i64 y, i64& l, i64& r) {
+        l = kNone;
+        r = -kNone;
+        bool any = false;
+        const i64 ta = 2 * y - ay, tb = 2 * y - by;
+        if (ta >= -w && ta <= w) {
+            const i64 h = half[ta < 0 ? -ta : ta];
+            l = (ax - h + 1) >> 1;
+            r = (ax + h) >> 1;
+            any = true;
+        }
+        if (tb >= -w && tb <= w) {
+            const i64 h = half[tb < 0 ? -tb : tb];
+            l = std::min(l, (bx - h + 1) >> 1);
+            r = std::max(r, (bx + h) >> 1);
+            any = true;
+        }
+        return any;
+    };
+    auto put = [&](i64 y, i64 l, i64 r) {
+        l = std::max<i64>(l, 0);
+        r = std::min(r, lastX);
+        if (l <= r) rect.fill(v, static_cast<int>(y), static_cast<int>(l), static_cast<int>(r), op);
+    };
+
+    if (dx == 0) {
+        // Vertical, where the formulas are exact: between the ends the band
+        // [ax - w, ax + w], which holds the caps' spans; beyond them the caps.
+        const i64 bandL = (ax - w + 1) >> 1, bandR = (ax + w) >> 1;
+        const i64 y0 = (std::min(ay, by) + 1) >> 1, y1 = std::max(ay, by) >> 1;
+        for (i64 y = top; y <= bottom; ++y) {
+            i64 l = bandL, r = bandR;
+            if (y < y0 || y > y1) caps(y, l, r);
+            put(y, l, r);
+        }
+        out = rect.rect();
+        return true;
+    }
+    if (dy == 0) {
+        // Horizontal, exact too: the band from end to end in every row.
+        const i64 bandL = (std::min(ax, bx) + 1) >> 1, bandR = std::max(ax, bx) >> 1;
+        for (i64 y = top; y <= bottom; ++y) {
+            i64 l, r;
+            caps(y, l, r);
+            put(y, std::min(l, bandL), std::max(r, bandR));
+        }
+        out = rect.rect();
+        return true;
+    }
+
+    const i64 e = dx * dx + dy * dy, kk = w * w * e, k = isqrt(kk);
+    const bool irrational = k * k != kk;
+    if (irrational && 1024 * std::min(kk - k * k, (k + 1) * (k + 1) - kk) < 2 * k + 2) return false;
+    const i64 irr = irrational ? 1 : 0;
+    const i64 sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    const i64 adx = dx * sx, ady = dy * sy;
+    const i64 t = 2 * top - ay;
+    // Along: x = (ax*|dx| - sx*t*dy + {0 or E, the farther first when dx < 0}) / 2|dx|.
+    const i64 alongLo = ax * adx - sx * t * dy - (sx < 0 ? e : 0);
+    Edge a(alongLo, 2 * adx, -2 * sx * dy), c(alongLo + e, 2 * adx, -2 * sx * dy);
+    // Across: x = (ax*|dy| + sy*t*dx -+ sqrt(kk)) / 2|dy|; with an irrational
+    // root the lower one is (... - k - 1 + fraction), the upper (... + k + fraction).
+    const i64 acrossMid = ax * ady + sy * t * dx;
+    Edge b(acrossMid - k - irr, 2 * ady, 2 * sy * dx), d(acrossMid + k, 2 * ady, 2 * sy * dx);
+
+    std::optional<Capsule> formulas;
+    for (i64 y = top; y <= bottom; ++y, a.next(), b.next(), c.next(), d.next()) {
+        i64 l, r;
+        const bool capped = caps(y, l, r);
+        // The band's left pixel is ceil(max(a, b)): q + 1 but for a whole
+        // value, which rounds to q or q + 1; its right, floor(min(c, d)).
+        const i64 leftLo = std::max(a.q + (a.rem != 0), b.q + ((b.rem | irr) != 0));
+        const i64 leftHi = std::max(a.q, b.q) + 1;
+        const i64 rightLo = std::min(c.q - (c.rem == 0), d.q - ((d.rem | irr) == 0));
+        const i64 rightHi = std::min(c.q, d.q);
+        if (leftHi <= rightLo) {
+            // The band has pixels whichever way a tie rounds.
+            const i64 l2 = std::min(l, leftLo), r2 = std::max(r, rightHi);
+            if (l2 == std::min(l, leftHi) && r2 == std::max(r, rightLo)) {
+                put(y, l2, r2);
+                continue;
+            }
+        } else if ((capped && l <= leftLo && r >= rightHi) || leftLo >= rightHi + 2 ||
+                   (!capped && leftLo > rightHi)) {
+            // Within the caps, or no band in this row (left > right + 1 in
+            // the formulas too), or nothing at all.
+            put(y, l, r);
+            continue;
+        }
+        if (!formulas)
+            formulas.emplace(static_cast<double>(ax) * 0.5, static_cast<double>(ay) * 0.5,
+                             static_cast<double>(bx) * 0.5, static_cast<double>(by) * 0.5, w * 0.5);
+        int xl, xr;
+        if (formulas->pixels(static_cast<int>(y), v.width, xl, xr)) rect.fill(v, static_cast<int>(y), xl, xr, op);
+    }
+    out = rect.rect();
+    return true;
+}
 
 // One span per row, so that each pixel is touched once.
 template <class Op>
@@ -343,6 +571,16 @@ PixelRect drawWide(const PixelView& v, double xa, double ya, double xb, double y
     // Only the part of the segment within r of the buffer can reach it; the
     // caps of the cut ends then lie wholly outside.
     const double m = r + 2.0;
+    if (width <= kExactMaxWidth && v.width <= kExactMaxSide && v.height <= kExactMaxSide) {
+        // Both ends within the margin: the clipping would keep them as they are.
+        const double x0 = -m, y0 = -m, x1 = v.width - 1.0 + m, y1 = v.height - 1.0 + m;
+        PixelRect rect;
+        if (xa >= x0 && xa <= x1 && xb >= x0 && xb <= x1 && ya >= y0 && ya <= y1 && yb >= y0 &&
+            yb <= y1 &&
+            drawWideExact(v, static_cast<i64>(xa), static_cast<i64>(ya), static_cast<i64>(xb),
+                          static_cast<i64>(yb), width, op, rect))
+            return rect;
+    }
     if (!clipToBox(xa, ya, xb, yb, -m, -m, v.width - 1.0 + m, v.height - 1.0 + m)) return {};
     // An even width is centred on the corner (X, Y) rather than on the
     // pixel's centre: it takes w/2 rows above the line's row and w/2 - 1
@@ -351,29 +589,15 @@ PixelRect drawWide(const PixelView& v, double xa, double ya, double xb, double y
     const double shift = width % 2 == 0 ? -0.5 : 0.0;
     const Capsule c(xa + shift, ya + shift, xb + shift, yb + shift, r);
 
-    const double lastX = v.width - 1.0;
     const double top = std::max(0.0, std::ceil(std::min(c.ay, c.by) - r));
     const double bottom = std::min(v.height - 1.0, std::floor(std::max(c.ay, c.by) + r));
     if (top > bottom) return {};
-    PixelRect rect{v.width, 0, 0, 0};
-    int firstRow = -1, lastRow = -1;
+    SpanRect rect(v.width);
     for (int y = static_cast<int>(top), yEnd = static_cast<int>(bottom); y <= yEnd; ++y) {
-        double left, right;
-        if (!c.row(y, left, right)) continue;
-        const double l = std::max(0.0, std::ceil(left));
-        const double rr = std::min(lastX, std::floor(right));
-        if (l > rr) continue;
-        const int xl = static_cast<int>(l), xr = static_cast<int>(rr);
-        op.span(v.bits + static_cast<std::ptrdiff_t>(y) * v.stride + xl, xr - xl + 1);
-        rect.x0 = std::min(rect.x0, xl);
-        rect.x1 = std::max(rect.x1, xr + 1);
-        if (firstRow < 0) firstRow = y;
-        lastRow = y;
+        int xl, xr;
+        if (c.pixels(y, v.width, xl, xr)) rect.fill(v, y, xl, xr, op);
     }
-    if (firstRow < 0) return {};
-    rect.y0 = firstRow;
-    rect.y1 = lastRow + 1;
-    return rect;
+    return rect.rect();
 }
 
 template <class Op>
@@ -399,6 +623,25 @@ PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2
                 return walkInside(view, xa, ya, xb, yb, CopyOp{rgb | 0xff000000u});
             if (mode == DrawMode::Invert) return walkInside(view, xa, ya, xb, yb, InvertOp{});
             return {};
+        }
+    } else if (penWidth > 1 && penWidth <= kExactMaxWidth && view.bits != nullptr && view.width > 0 && view.height > 0 &&
+               view.width <= kExactMaxSide && view.height <= kExactMaxSide) {
+        // A wide line with both ends on the buffer: straight to the exact
+        // spans, without the clipping's tests in double precision.
+        const int xa = roundToInt(x1), ya = roundToInt(y1);
+        const int xb = roundToInt(x2), yb = roundToInt(y2);
+        const auto w = static_cast<unsigned>(view.width), h = static_cast<unsigned>(view.height);
+        if (static_cast<unsigned>(xa) < w && static_cast<unsigned>(xb) < w &&
+            static_cast<unsigned>(ya) < h && static_cast<unsigned>(yb) < h) {
+            if (xa == xb && ya == yb) return {};
+            PixelRect rect;
+            if (mode == DrawMode::Copy) {
+                if (drawWideExact(view, xa, ya, xb, yb, penWidth, CopyOp{rgb | 0xff000000u}, rect)) return rect;
+            } else if (mode == DrawMode::Invert) {
+                if (drawWideExact(view, xa, ya, xb, yb, penWidth, InvertOp{}, rect)) return rect;
+            } else {
+                return {};
+            }
         }
     }
     return detail::drawLineGeneral(view, x1, y1, x2, y2, rgb, penWidth, mode);

@@ -54,9 +54,9 @@ PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2
                    std::uint32_t rgb, int penWidth, DrawMode mode);
 
 namespace detail {
-// drawLine without its shortcut for thin lines wholly on the buffer: the
-// clipped walk for every line. The same pixels and rectangle by contract;
-// open for the tests that hold the two to it.
+// drawLine without its shortcuts for lines wholly on the buffer: the clipped
+// walk for every thin line. The same pixels and rectangle by contract; open
+// for the tests that hold the two to it.
 PixelRect drawLineGeneral(const PixelView& view, float x1, float y1, float x2, float y2,
                           std::uint32_t rgb, int penWidth, DrawMode mode);
 }  // namespace detail
