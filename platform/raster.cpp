@@ -556,7 +556,8 @@ bool drawWideExact(const PixelView& v, i64 xa, i64 ya, i64 xb, i64 yb, int width
             formulas.emplace(static_cast<double>(ax) * 0.5, static_cast<double>(ay) * 0.5,
                              static_cast<double>(bx) * 0.5, static_cast<double>(by) * 0.5, w * 0.5);
         int xl, xr;
-        if (formulas->pixels(static_cast<int>(y), v.width, xl, xr)) rect.fill(v, static_cast<int>(y), xl, xr, op);
+        if (formulas->pixels(static_cast<int>(y), v.width, xl, xr))
+            rect.fill(v, static_cast<int>(y), xl, xr, op);
     }
     out = rect.rect();
     return true;
@@ -624,8 +625,8 @@ PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2
             if (mode == DrawMode::Invert) return walkInside(view, xa, ya, xb, yb, InvertOp{});
             return {};
         }
-    } else if (penWidth > 1 && penWidth <= kExactMaxWidth && view.bits != nullptr && view.width > 0 && view.height > 0 &&
-               view.width <= kExactMaxSide && view.height <= kExactMaxSide) {
+    } else if (penWidth > 1 && penWidth <= kExactMaxWidth && view.bits != nullptr && view.width > 0 &&
+               view.height > 0 && view.width <= kExactMaxSide && view.height <= kExactMaxSide) {
         // A wide line with both ends on the buffer: straight to the exact
         // spans, without the clipping's tests in double precision.
         const int xa = roundToInt(x1), ya = roundToInt(y1);
@@ -636,7 +637,8 @@ PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2
             if (xa == xb && ya == yb) return {};
             PixelRect rect;
             if (mode == DrawMode::Copy) {
-                if (drawWideExact(view, xa, ya, xb, yb, penWidth, CopyOp{rgb | 0xff000000u}, rect)) return rect;
+                const CopyOp copy{rgb | 0xff000000u};
+                if (drawWideExact(view, xa, ya, xb, yb, penWidth, copy, rect)) return rect;
             } else if (mode == DrawMode::Invert) {
                 if (drawWideExact(view, xa, ya, xb, yb, penWidth, InvertOp{}, rect)) return rect;
             } else {

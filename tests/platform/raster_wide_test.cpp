@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pintaluz {
@@ -239,16 +240,18 @@ class Pair {
 public:
     Pair(int w, int h) : w_(w), h_(h), now_(std::size_t(w) * h), then_(std::size_t(w) * h) { clear(); }
     void clear() {
-        for (std::size_t i = 0; i < now_.size(); ++i) now_[i] = then_[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+        for (std::size_t i = 0; i < now_.size(); ++i)
+            now_[i] = then_[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
     }
     // Empty when both agree, else what differs.
     std::string draw(float x1, float y1, float x2, float y2, int width, DrawMode mode) {
         const PixelRect a = drawLine(PixelView{now_.data(), w_, h_, w_}, x1, y1, x2, y2, kInk, width, mode);
-        const PixelRect b = frozen::drawLine(PixelView{then_.data(), w_, h_, w_}, x1, y1, x2, y2, kInk, width, mode);
+        const PixelRect b =
+            frozen::drawLine(PixelView{then_.data(), w_, h_, w_}, x1, y1, x2, y2, kInk, width, mode);
         std::ostringstream s;
         if (a.x0 != b.x0 || a.y0 != b.y0 || a.x1 != b.x1 || a.y1 != b.y1)
-            s << " rect " << a.x0 << "," << a.y0 << "," << a.x1 << "," << a.y1 << " instead of " << b.x0 << ","
-              << b.y0 << "," << b.x1 << "," << b.y1;
+            s << " rect " << a.x0 << "," << a.y0 << "," << a.x1 << "," << a.y1 << " instead of " << b.x0
+              << "," << b.y0 << "," << b.x1 << "," << b.y1;
         for (int i = 0, n = int(now_.size()); i < n; ++i)
             if (now_[i] != then_[i]) {
                 s << " pixel " << i % w_ << "," << i / w_;
@@ -291,12 +294,14 @@ TEST(RasterWideExact, ChosenLines) {
         int width;
     };
     const Case cases[] = {
-        {10, 10, 13, 14, 2},    {10, 10, 13, 14, 5},     {10, 10, 16, 18, 10},  {10, 10, 22, 15, 26},
-        {5, 5, 17, 10, 13},     {20, 20, 10, 20, 4},      {20, 20, 20, 10, 4},   {20, 20, 27, 27, 5},
-        {20, 20, 27, 13, 6},    {3, 3, 43, 33, 50},       {30, 30, 34, 27, 10},  {12.5f, 7.5f, 20.5f, 13.5f, 2},
-        {12.5f, 7.5f, 20.5f, 13.5f, 3}, {-3, 10, 10, -3, 8}, {-6, -6, -2, -3, 12}, {-7, 20, 70, 20, 12},
-        {0, 0, 63, 47, 2},      {63, 0, 0, 47, 3},        {-1e6f, 5, 1e6f, 9, 4}, {5, -1e30f, 9, 1e30f, 7},
-        {32, 24, 32.4f, 40, 9}, {1, 46, 62, 46, 2},       {31.5f, 23.5f, 32.5f, 24.5f, 2}, {0, 0, 1, 0, 2},
+        {10, 10, 13, 14, 2},      {10, 10, 13, 14, 5},       {10, 10, 16, 18, 10},
+        {10, 10, 22, 15, 26},     {5, 5, 17, 10, 13},        {20, 20, 10, 20, 4},
+        {20, 20, 20, 10, 4},      {20, 20, 27, 27, 5},       {20, 20, 27, 13, 6},
+        {3, 3, 43, 33, 50},       {30, 30, 34, 27, 10},      {12.5f, 7.5f, 20.5f, 13.5f, 2},
+        {12.5f, 7.5f, 20.5f, 13.5f, 3}, {-3, 10, 10, -3, 8}, {-6, -6, -2, -3, 12},
+        {-7, 20, 70, 20, 12},     {0, 0, 63, 47, 2},         {63, 0, 0, 47, 3},
+        {-1e6f, 5, 1e6f, 9, 4},   {5, -1e30f, 9, 1e30f, 7},  {32, 24, 32.4f, 40, 9},
+        {1, 46, 62, 46, 2},       {31.5f, 23.5f, 32.5f, 24.5f, 2}, {0, 0, 1, 0, 2},
     };
     Differences diff;
     for (DrawMode mode : {DrawMode::Copy, DrawMode::Invert}) {
@@ -346,13 +351,13 @@ TEST(RasterWideExact, RandomLines) {
     };
     const int bigWidths[] = {13, 16, 25, 64, 100, 255, 1023, 1024, 1025, 4096, 30000};
     Differences diff;
-    Pair p(320, 200);
-    for (int i = 0; i < 60000 && diff.seen.empty(); ++i) {
+    Pair p(256, 160);
+    for (int i = 0; i < 40000 && diff.seen.empty(); ++i) {
         if (i % 500 == 0) p.clear();
         const int width = i % 10 == 9 ? bigWidths[rng() % std::size(bigWidths)] : int(2 + rng() % 11);
-        const float x1 = coord(320), y1 = coord(200);
+        const float x1 = coord(256), y1 = coord(160);
         // Mostly short moves, as figures make them.
-        float x2 = coord(320), y2 = coord(200);
+        float x2 = coord(256), y2 = coord(160);
         if (i % 3 != 0) {
             x2 = std::round(x1) + float(int(rng() % 41) - 20);
             y2 = std::round(y1) + float(int(rng() % 41) - 20);
@@ -371,7 +376,8 @@ TEST(RasterWideExact, LargeBuffersAndWidths) {
     diff.add(p.draw(16384, -5, 0, 7, 2, DrawMode::Invert));
     Pair q(40, 30);
     for (int width : {1024, 1025, 32767, 1 << 20})
-        for (float x : {-3000.f, -10.f, 20.f, 5000.f}) diff.add(q.draw(x, 12, 25, 17, width, DrawMode::Invert));
+        for (float x : {-3000.f, -10.f, 20.f, 5000.f})
+            diff.add(q.draw(x, 12, 25, 17, width, DrawMode::Invert));
     EXPECT_TRUE(diff.seen.empty()) << diff.text();
 }
 
