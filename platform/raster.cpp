@@ -66,6 +66,10 @@ inline int roundToInt(float v) {
     // The conversion rounds as the current mode says: to nearest, halves to
     // even, like roundEven; out of range it gives INT_MIN.
     return _mm_cvtss_si32(_mm_set_ss(v));
+#elif defined(__wasm__)
+    // f32.nearest rounds halves to even, as roundEven does, in one instruction.
+    const float r = __builtin_nearbyintf(v);
+    return std::fabs(r) < 1073741824.0f ? static_cast<int>(r) : std::numeric_limits<int>::min();
 #else
     const double r = roundEven(v);
     return std::fabs(r) < 1073741824.0 ? static_cast<int>(r) : std::numeric_limits<int>::min();
