@@ -36,10 +36,10 @@ if [ "$SANITIZADORES" -eq 0 ]; then
   CRUZADOS=()
   if [ "$SO_WEB" -eq 0 ]; then
     compilar_cruzado windows "$PASTA-windows" pintaluz-lote
-    compilar_cruzado web "$PASTA-web" pintaluz-lote engine_tests_web
+    compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web
     CRUZADOS=(-DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe"
               -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
-              -DPINTALUZ_TESTES_MOTOR_WEB="$PASTA-web/bin/engine_tests_web.js")
+              -DPINTALUZ_TESTES_NUCLEO_WEB="$PASTA-web/bin/core_tests_web.js")
   fi
   compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON ${CRUZADOS[@]+"${CRUZADOS[@]}"}
   FILTRO=()

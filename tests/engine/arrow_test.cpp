@@ -1,7 +1,7 @@
 // The vector forms of the arrow's move and turn against the plain loops, bit
 // for bit, over arrows of every size the engine meets and some it never does:
 // x86's in a native build, WebAssembly's in an emscripten one (run under node
-// by cruzado.web_motor).
+// by cruzado.web_nucleo).
 #include <gtest/gtest.h>
 
 #include <cmath>
