@@ -243,7 +243,9 @@ function depoisDaLinha(comFigura) {
   if (comFigura && !rodando) {
     rodando = true;
     inicioDaFigura = performance.now();
-    proximaFatia();
+    // The first slice at once, in the Enter key's own task: a task of its
+    // own would wait behind the frame the line just asked for.
+    fatia();
   }
 }
 
