@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <immintrin.h>
@@ -44,8 +45,12 @@ struct CopyOp {
 
 struct InvertOp {
     void pixel(std::uint32_t& p) const { p ^= 0x00ffffffu; }
+    // Four words a step too, then the rest one by one.
     void span(std::uint32_t* p, int n) const {
-        for (int i = 0; i < n; ++i) p[i] ^= 0x00ffffffu;
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) p[i + k] ^= 0x00ffffffu;
+        for (; i < n; ++i) p[i] ^= 0x00ffffffu;
     }
 };
 
@@ -526,14 +531,45 @@ bool drawWideExact(const PixelView& v, i64 xa, i64 ya, i64 xb, i64 yb, int width
     const i64 t = 2 * top - ay;
     // Along: x = (ax*|dx| - sx*t*dy + {0 or E, the farther first when dx < 0}) / 2|dx|.
     const i64 alongLo = ax * adx - sx * t * dy - (sx < 0 ? e : 0);
-    Edge a(alongLo, 2 * adx, -2 * sx * dy), c(alongLo + e, 2 * adx, -2 * sx * dy);
+    const i64 stepAlong = -2 * sx * dy, denAlong = 2 * adx;
+    Edge a(alongLo, denAlong, stepAlong), c(alongLo + e, denAlong, stepAlong);
     // Across: x = (ax*|dy| + sy*t*dx -+ sqrt(kk)) / 2|dy|; with an irrational
     // root the lower one is (... - k - 1 + fraction), the upper (... + k + fraction).
     const i64 acrossMid = ax * ady + sy * t * dx;
-    Edge b(acrossMid - k - irr, 2 * ady, 2 * sy * dx), d(acrossMid + k, 2 * ady, 2 * sy * dx);
+    const i64 lowAcross = acrossMid - k - irr, stepAcross = 2 * sy * dx, denAcross = 2 * ady;
+    Edge b(lowAcross, denAcross, stepAcross), d(acrossMid + k, denAcross, stepAcross);
+
+    // The middle rows, n = y - top from m0 to m1, where an irrational band
+    // is [b, d] with both along edges a pixel or more outside it: there it
+    // holds the caps (they lie between the across edges) and its pixels
+    // are ceil(b) to floor(d), whichever way a tie of a or c rounds. In
+    // whole numbers a <= b - 1 and c >= d + 1 are n*p <= q1 and n*p >= q2.
+    const i64 rows = bottom - top + 1;
+    i64 m0 = rows, m1 = rows - 1;
+    if (irrational) {
+        i64 p = stepAlong * denAcross - stepAcross * denAlong;
+        i64 q1 = (lowAcross - denAcross) * denAlong - alongLo * denAcross;
+        i64 q2 = (acrossMid + k + 1 + denAcross) * denAlong - (alongLo + e) * denAcross;
+        if (p < 0) {
+            p = -p;
+            q1 = -q1;
+            q2 = -q2;
+            std::swap(q1, q2);
+        }
+        // Now q2 <= n*p <= q1.
+        const i64 lo = std::max<i64>(0, -floorDiv(-q2, p)), hi = std::min(rows - 1, floorDiv(q1, p));
+        if (lo <= hi) {
+            m0 = lo;
+            m1 = hi;
+        }
+    }
 
     std::optional<Capsule> formulas;
-    for (i64 y = top; y <= bottom; ++y, a.next(), b.next(), c.next(), d.next()) {
+    for (i64 y = top, n = 0; y <= bottom; ++y, ++n, a.next(), b.next(), c.next(), d.next()) {
+        if (n >= m0 && n <= m1) {
+            put(y, b.q + 1, d.q);
+            continue;
+        }
         i64 l, r;
         const bool capped = caps(y, l, r);
         // The band's left pixel is ceil(max(a, b)): q + 1 but for a whole
