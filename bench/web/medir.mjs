@@ -1,5 +1,7 @@
 // The web edition's figures, as in docs/desempenho.md: ARVORE 18 in the page
-// against pintaluz-lote on the same machine in the same run, the page's
+// against pintaluz-lote on the same machine in the same run (the first
+// figure of a first visit, a second one in the same page, and the first after
+// the page is opened again), the page's
 // weight compressed, and the first paint from a local server.
 //
 //   node bench/web/medir.mjs --site build-web/site --lote build/bin/pintaluz-lote [--vezes 5] [--chromium PATH]
@@ -70,24 +72,17 @@ const navegador = await chromium.launch({
     '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
 
-async function pagina() {
-  // A fresh context each time: no service worker, no cache, as a first visit.
-  const ctx = await navegador.newContext();
-  const page = await ctx.newPage();
-  const t0 = Date.now();
-  await page.goto(`${base}index.html?nome=Ana&saudacao=0`);
+async function esperarOcioso(page) {
   for (;;) {
-    if (await page.evaluate(() => window.pintaluz?.ocioso() ?? false)) break;
+    if (await page.evaluate(() => window.pintaluz?.ocioso() ?? false)) return;
     await page.waitForTimeout(5);
   }
-  const pronta = Date.now() - t0;
-  const pintura = await page.evaluate(() => {
-    const p = performance.getEntriesByName('first-contentful-paint')[0];
-    return p ? p.startTime : NaN;
-  });
+}
+
+// Timed inside the page: from the Enter key to the figure's last frame.
+async function arvoreNaPagina(page) {
   await page.keyboard.type('ARVORE 18');
-  // Timed inside the page: from the Enter key to the figure's last frame.
-  const arvore = await page.evaluate(() => new Promise((resolver) => {
+  return page.evaluate(() => new Promise((resolver) => {
     const c = document.getElementById('comando');
     const t = performance.now();
     c.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
@@ -97,11 +92,37 @@ async function pagina() {
     };
     olhar();
   }));
-  await ctx.close();
-  return { pronta, pintura, arvore };
 }
 
-const l = [], p = [], razoes = [], pinturas = [], prontas = [];
+async function pagina() {
+  // A fresh context each time: no service worker, no cache, as a first visit.
+  const ctx = await navegador.newContext();
+  const page = await ctx.newPage();
+  const t0 = Date.now();
+  await page.goto(`${base}index.html?nome=Ana&saudacao=0`);
+  await esperarOcioso(page);
+  const pronta = Date.now() - t0;
+  const pintura = await page.evaluate(() => {
+    const p = performance.getEntriesByName('first-contentful-paint')[0];
+    return p ? p.startTime : NaN;
+  });
+  const arvore = await arvoreNaPagina(page);
+  // The same page again: the code the browser has optimized by now, as a
+  // child's second figure.
+  await page.keyboard.type('L');
+  await page.keyboard.press('Enter');
+  await esperarOcioso(page);
+  const segunda = await arvoreNaPagina(page);
+  // Another day: the page opened again in the same browser, from the service
+  // worker, with the browser's cached code.
+  await page.reload();
+  await esperarOcioso(page);
+  const outroDia = await arvoreNaPagina(page);
+  await ctx.close();
+  return { pronta, pintura, arvore, segunda, outroDia };
+}
+
+const l = [], p = [], razoes = [], pinturas = [], prontas = [], segundas = [], outrosDias = [];
 lote();
 await pagina();  // warm-up: the files in the system's cache, the browser started
 for (let i = 0; i < VEZES; i++) {
@@ -110,6 +131,8 @@ for (let i = 0; i < VEZES; i++) {
   l.push(tl);
   p.push(r.arvore);
   razoes.push(r.arvore / tl);
+  segundas.push(r.segunda / tl);
+  outrosDias.push(r.outroDia / tl);
   pinturas.push(r.pintura);
   prontas.push(r.pronta);
 }
@@ -121,3 +144,5 @@ console.log('ARVORE 18: pintaluz-lote %d ms (o processo inteiro), página %d ms 
   Math.round(mediana(l)), Math.round(mediana(p)), mediana(razoes).toFixed(2), VEZES);
 console.log('primeira pintura: %d ms; pronta para digitar (módulo, pasta e tela): %d ms, servidor local, primeira visita',
   Math.round(mediana(pinturas)), Math.round(mediana(prontas)));
+console.log('a segunda árvore na mesma página: razão %s; a página aberta de novo outro dia (service worker, código guardado): razão %s',
+  mediana(segundas).toFixed(2), mediana(outrosDias).toFixed(2));
