@@ -652,37 +652,29 @@ PixelRect draw(const PixelView& v, double xa, double ya, double xb, double yb, i
 
 PixelRect drawLine(const PixelView& view, float x1, float y1, float x2, float y2,
                    std::uint32_t rgb, int penWidth, DrawMode mode) {
-    if (penWidth <= 1 && view.bits != nullptr && view.width > 0 && view.height > 0) {
+    if (view.bits != nullptr && view.width > 0 && view.height > 0) {
         const int xa = roundToInt(x1), ya = roundToInt(y1);
         const int xb = roundToInt(x2), yb = roundToInt(y2);
         const auto w = static_cast<unsigned>(view.width), h = static_cast<unsigned>(view.height);
-        // Unsigned, so that a negative end point fails the same test.
+        // Both ends on the buffer: straight to the pixels, without the
+        // clipping's tests in double precision. Unsigned, so that a negative
+        // end point fails the same test.
         if (static_cast<unsigned>(xa) < w && static_cast<unsigned>(xb) < w &&
             static_cast<unsigned>(ya) < h && static_cast<unsigned>(yb) < h) {
             if (xa == xb && ya == yb) return {};
-            if (mode == DrawMode::Copy)
-                return walkInside(view, xa, ya, xb, yb, CopyOp{rgb | 0xff000000u});
-            if (mode == DrawMode::Invert) return walkInside(view, xa, ya, xb, yb, InvertOp{});
-            return {};
-        }
-    } else if (penWidth > 1 && penWidth <= kExactMaxWidth && view.bits != nullptr && view.width > 0 &&
-               view.height > 0 && view.width <= kExactMaxSide && view.height <= kExactMaxSide) {
-        // A wide line with both ends on the buffer: straight to the exact
-        // spans, without the clipping's tests in double precision.
-        const int xa = roundToInt(x1), ya = roundToInt(y1);
-        const int xb = roundToInt(x2), yb = roundToInt(y2);
-        const auto w = static_cast<unsigned>(view.width), h = static_cast<unsigned>(view.height);
-        if (static_cast<unsigned>(xa) < w && static_cast<unsigned>(xb) < w &&
-            static_cast<unsigned>(ya) < h && static_cast<unsigned>(yb) < h) {
-            if (xa == xb && ya == yb) return {};
-            PixelRect rect;
-            if (mode == DrawMode::Copy) {
-                const CopyOp copy{rgb | 0xff000000u};
-                if (drawWideExact(view, xa, ya, xb, yb, penWidth, copy, rect)) return rect;
-            } else if (mode == DrawMode::Invert) {
-                if (drawWideExact(view, xa, ya, xb, yb, penWidth, InvertOp{}, rect)) return rect;
-            } else {
+            const CopyOp copy{rgb | 0xff000000u};
+            if (penWidth <= 1) {
+                if (mode == DrawMode::Copy) return walkInside(view, xa, ya, xb, yb, copy);
+                if (mode == DrawMode::Invert) return walkInside(view, xa, ya, xb, yb, InvertOp{});
                 return {};
+            }
+            if (mode != DrawMode::Copy && mode != DrawMode::Invert) return {};
+            if (penWidth <= kExactMaxWidth && view.width <= kExactMaxSide && view.height <= kExactMaxSide) {
+                PixelRect rect;
+                const bool done = mode == DrawMode::Copy
+                                      ? drawWideExact(view, xa, ya, xb, yb, penWidth, copy, rect)
+                                      : drawWideExact(view, xa, ya, xb, yb, penWidth, InvertOp{}, rect);
+                if (done) return rect;
             }
         }
     }
