@@ -1,0 +1,171 @@
+#pragma once
+// The life of a typed line, the same for every shell: the engine, the box,
+// the lines typed so far, undo, keys typed while a figure runs, pasted text,
+// the figure's slices and the hint after each line. A shell only hands it
+// events and a clock, and shows what it says:
+//
+//     LineSession s(host, clock);
+//     s.start();                        // colours, origin, home (after the name prompt)
+//     s.key(U'f'); s.key(U'\r');        // each typed character; Enter is U'\r'
+//     while (s.busy()) s.runFor(7ms);   // from a timer or idle time, never in one go
+//     SessionEffects fx = s.takeEffects();  // box to show, frame to present, hint...
+//
+// While a figure runs no line starts: every key typed meanwhile, Enter
+// included, waits and is typed in order once the figure has ended; a line
+// that starts another figure holds the rest again. Pasted text and script
+// lines wait in the same queue. Esc drops the figure and all that waits;
+// undo during a figure stops it and takes the line back.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/turtle_state.h"
+#include "engine/undo.h"
+#include "interpreter/dispatcher.h"
+
+namespace pintaluz {
+
+// The shell's clock: monotonic nanoseconds. Tests give a fake one.
+class SessionClock {
+public:
+    virtual ~SessionClock() = default;
+    virtual std::int64_t nowNs() = 0;
+};
+
+// std::chrono::steady_clock.
+class SteadyClock final : public SessionClock {
+public:
+    std::int64_t nowNs() override;
+};
+
+// The command box as the session keeps it: Windows-1252 text, and the
+// selection [selStart, selEnd) in characters (a cursor when empty).
+struct BoxState {
+    std::string text;
+    int selStart = 0;
+    int selEnd = 0;
+    friend bool operator==(const BoxState&, const BoxState&) = default;
+};
+
+// A line that has ended, with its figure: for pintaluz-lote's records.
+struct EndedLine {
+    LineReport report;             // what the line did; report.line is the line as it ran
+    std::optional<std::string> hint;  // UTF-8
+    std::uint64_t primitives = 0;  // moves and turns of its figure
+    bool stopped = false;          // Esc, undo or the primitive limit ended its figure early
+    bool limitReached = false;     // the primitive limit stopped it (or it could not start)
+};
+
+// What the shell should do, gathered since the last takeEffects().
+struct SessionEffects {
+    bool boxChanged = false;       // show box()
+    bool frame = false;            // the drawing or the arrow changed: present a frame when due
+    bool noteChanged = false;      // drawingNote() or continuing() changed
+    bool hintCleared = false;      // a key was typed: the hint over the canvas goes
+    std::optional<std::string> hint;  // UTF-8: show over the canvas (the last line's)
+    std::vector<EndedLine> lines;  // only when keepEndedLines(true)
+};
+
+class LineSession {
+public:
+    LineSession(Host& host, SessionClock& clock);
+    ~LineSession();
+    LineSession(const LineSession&) = delete;
+    LineSession& operator=(const LineSession&) = delete;
+
+    Engine& engine() { return *engine_; }
+    const Engine& engine() const { return *engine_; }
+
+    // The start-up: colours, origin, the turtle at home. Lines typed before
+    // it run nothing.
+    void start();
+    bool started() const { return started_; }
+
+    // --- input -----------------------------------------------------------
+    // A typed character (Unicode; U'\r' is Enter, U'\b' Backspace); one
+    // outside Windows-1252 does nothing. Inserted upper-cased at the
+    // selection, or queued while a figure runs.
+    void key(char32_t cp);
+    // The shell's own editor changed the box (cursor keys, Delete, a cut).
+    // Ignored while busy: the box then shows the line that runs.
+    void setBox(BoxState box);
+    // Pasted or dropped text, UTF-8: typed as keys, each line break an Enter
+    // (CR LF is one), what follows the last break left in the box.
+    void paste(std::string_view utf8);
+    // A line of a script (Windows-1252, already decoded): its keys and Enter.
+    void typeLine(std::string_view cp1252);
+    // Esc: stops the figure after its current primitive and drops every key
+    // that waits. Returns false when there was nothing to stop.
+    bool escape();
+    // The drawing's undo and redo (Ctrl+Z, Ctrl+Y). The shell sends them when
+    // the box is empty or a line is running; otherwise they are the typing's.
+    // Undo during a figure stops it and takes its line back.
+    bool undo();
+    bool redo();
+    // Up (-1) and Down (+1): the lines typed before, into the box.
+    void recall(int step);
+
+    // --- running ---------------------------------------------------------
+    // A figure runs, or keys wait to be typed.
+    bool busy() const;
+    bool figureRunning() const;
+    // Runs the figure, then the keys that wait, for about `budgetNs` by the
+    // clock; returns at once when idle. Call it until busy() is false.
+    void runFor(std::int64_t budgetNs);
+    // pintaluz-lote --limite: primitives allowed from now on (every line is
+    // one, and every move and turn of its figure). Past it the figure stops
+    // and no further line runs.
+    void setPrimitiveLimit(std::uint64_t limit);
+    bool limitReached() const { return limitReached_; }
+
+    // --- output ----------------------------------------------------------
+    const BoxState& box() const { return box_; }
+    // "Desenhando… (Esc para parar)": a figure has been running a while.
+    bool drawingNote() const { return drawingNote_; }
+    // Lines typed in this session, as they ran, oldest first (Windows-1252).
+    const std::vector<std::string>& history() const { return history_; }
+    // The drawing changed since the start or the last SALVAR or ABRIR.
+    bool unsavedDrawing() const { return unsaved_; }
+    const UndoHistory& undoHistory() const { return undo_; }
+    // Keep every ended line in the effects (pintaluz-lote); off by default.
+    void keepEndedLines(bool keep) { keepLines_ = keep; }
+    SessionEffects takeEffects();
+
+private:
+    void insert(std::uint8_t code);
+    void enter();
+    void typeQueued(std::int64_t deadline);
+    void runFigure(std::int64_t deadline);
+    void endLine(bool stopped);
+    void updateNote();
+    bool overLimit() const { return limited_ && spent_ >= limit_; }
+
+    Host& host_;
+    SessionClock& clock_;
+    std::unique_ptr<Engine> engine_;
+    UndoHistory undo_;
+    BoxState box_;
+    std::vector<std::string> history_;
+    int historyPos_ = 0;
+    std::string draft_;  // what was being typed when Up first left it
+    std::string queue_;  // Windows-1252 keys waiting, 13 for Enter, 8 for Backspace
+    std::size_t queueAt_ = 0;
+    std::optional<LineReport> line_;  // the line whose figure runs
+    std::int64_t figureStart_ = 0;
+    std::uint64_t linePrimitives_ = 0;
+    std::uint64_t chunk_ = 1;  // primitives between two looks at the clock
+    std::uint64_t limit_ = 0, spent_ = 0;
+    bool limited_ = false, limitReached_ = false;
+    bool started_ = false;
+    bool drawingNote_ = false;
+    bool unsaved_ = false;
+    bool keepLines_ = false;
+    SessionEffects fx_;
+};
+
+}  // namespace pintaluz
