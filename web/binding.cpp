@@ -167,37 +167,37 @@ EMSCRIPTEN_KEEPALIVE const char* pz_greeting(const char* nameUtf8) { return give
 // Every fixed text of the page and the menu bar, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     std::string o = "{";
-    appendField(o, "legenda", texts::kCaption);
-    appendField(o, "titulo", texts::kWindowTitle);
+    appendField(o, "caption", texts::kCaption);
+    appendField(o, "windowTitle", texts::kWindowTitle);
     appendField(o, "ok", texts::kOk);
-    appendField(o, "cancelar", texts::kCancel);
-    appendField(o, "qualNome", texts::kWhatIsYourName);
-    appendField(o, "sobreTitulo", texts::kAboutTitle);
-    appendField(o, "credito1", texts::kAboutFirstCredit);
-    appendField(o, "credito2", texts::kAboutSecondCredit);
-    appendField(o, "pasta", texts::kDrawingsAreInThisBrowser);
-    appendField(o, "menuDesenho", texts::kDrawingMenu);
-    appendField(o, "baixarPng", texts::kDownloadPng);
-    appendField(o, "baixarBmp", texts::kDownloadBmp);
-    appendField(o, "abrirDoComputador", texts::kOpenFromComputer);
-    appendField(o, "ajudaTitulo", texts::kHelpTitle);
-    appendField(o, "fechar", texts::kClose);
-    appendField(o, "desenhando", texts::kDrawingEscToStop);
-    appendField(o, "parou", texts::kProgramStopped);
+    appendField(o, "cancel", texts::kCancel);
+    appendField(o, "whatIsYourName", texts::kWhatIsYourName);
+    appendField(o, "aboutTitle", texts::kAboutTitle);
+    appendField(o, "aboutFirstCredit", texts::kAboutFirstCredit);
+    appendField(o, "aboutSecondCredit", texts::kAboutSecondCredit);
+    appendField(o, "drawingsAreInThisBrowser", texts::kDrawingsAreInThisBrowser);
+    appendField(o, "drawingMenu", texts::kDrawingMenu);
+    appendField(o, "downloadPng", texts::kDownloadPng);
+    appendField(o, "downloadBmp", texts::kDownloadBmp);
+    appendField(o, "openFromComputer", texts::kOpenFromComputer);
+    appendField(o, "helpTitle", texts::kHelpTitle);
+    appendField(o, "close", texts::kClose);
+    appendField(o, "drawingNote", texts::kDrawingEscToStop);
+    appendField(o, "programStopped", texts::kProgramStopped);
     o += ",\"menus\":[";
     bool firstMenu = true;
     for (const MenuDesign& m : menuBarDesign()) {
         if (!firstMenu) o += ',';
         firstMenu = false;
         std::string menu = "{";
-        appendField(menu, "nome", m.name);
-        appendField(menu, "legenda", m.caption);
-        menu += ",\"itens\":[";
+        appendField(menu, "name", m.name);
+        appendField(menu, "caption", m.caption);
+        menu += ",\"entries\":[";
         for (std::size_t i = 0; i < m.entries.size(); ++i) {
             if (i) menu += ',';
             std::string item = "{";
-            appendField(item, "nome", m.entries[i].name);
-            appendField(item, "legenda", m.entries[i].caption);
+            appendField(item, "name", m.entries[i].name);
+            appendField(item, "caption", m.entries[i].caption);
             menu += item + "}";
         }
         o += menu + "]}";

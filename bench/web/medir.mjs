@@ -74,7 +74,7 @@ const navegador = await chromium.launch({
 
 async function esperarOcioso(page) {
   for (;;) {
-    if (await page.evaluate(() => window.pintaluz?.ocioso() ?? false)) return;
+    if (await page.evaluate(() => window.pintaluz?.idle() ?? false)) return;
     await page.waitForTimeout(5);
   }
 }
@@ -87,7 +87,7 @@ async function arvoreNaPagina(page) {
     const t = performance.now();
     c.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
     const olhar = () => {
-      if (window.pintaluz.ocioso()) requestAnimationFrame(() => resolver(performance.now() - t));
+      if (window.pintaluz.idle()) requestAnimationFrame(() => resolver(performance.now() - t));
       else setTimeout(olhar, 1);
     };
     olhar();

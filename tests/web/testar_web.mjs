@@ -110,7 +110,7 @@ async function esperarOcioso(page, { responder = true } = {}) {
     const estado = await page.evaluate(() => {
       const d = document.querySelector('dialog[open]');
       if (d) return { caixa: d.id, texto: d.querySelector('.texto')?.textContent ?? '' };
-      return { ocioso: window.pintaluz?.ocioso() ?? false };
+      return { ocioso: window.pintaluz?.idle() ?? false };
     });
     if (estado.caixa) {
       if (!responder) return { caixa: estado.caixa, texto: estado.texto, textos };
@@ -153,7 +153,7 @@ async function abrir(contexto, consulta = '?nome=Ana&saudacao=0') {
 
 async function abrirPronta(contexto, consulta) {
   const page = await abrir(contexto, consulta);
-  await esperar(page, () => window.pintaluz?.ocioso() ?? false);
+  await esperar(page, () => window.pintaluz?.idle() ?? false);
   return page;
 }
 
@@ -200,7 +200,7 @@ caso('o programa com e sem os vetores do WebAssembly: os mesmos pixels', async (
     page.on('request', (r) => pedidos.push(new URL(r.url()).pathname.split('/').pop()));
     page.on('pageerror', (e) => erros.push(`erro na página: ${e.message}`));
     await page.goto(`${base}index.html?nome=Ana&saudacao=0${consulta}`);
-    await esperar(page, () => window.pintaluz?.ocioso() ?? false);
+    await esperar(page, () => window.pintaluz?.idle() ?? false);
     igual(pedidos.filter((p) => p.endsWith('.wasm')).join(' '), modulo, `o módulo carregado com "${consulta}"`);
     for (const l of linhas) await digitarLinha(page, l);
     compararPixels(await pixelsDaTela(page), esperado, `árvores e espirais com "${consulta}"`);
@@ -240,7 +240,7 @@ caso('o começo: o nome perguntado, a saudação, as caixas com a legenda Logo',
   if (!saudacao.texto.startsWith('Olá Zé Çá. Este é o Logo, a linguagem da tartaruguinha'))
     falhar(`saudação: ${saudacao.texto}`);
   await page.keyboard.press('Enter');
-  await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da saudação');
+  await esperar(page, () => window.pintaluz.idle(), undefined, 'o fim da saudação');
   igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois da saudação');
   // «F» alone: its message names the user.
   await page.keyboard.type('F');
@@ -419,9 +419,9 @@ caso('Esc para ARVORE 24 depois da primitiva, e a linha seguinte roda', async (c
   await page.keyboard.type('ARVORE 24');
   await page.keyboard.press('Enter');
   await page.waitForTimeout(300);
-  igual(await page.evaluate(() => window.pintaluz.ocioso()), false, 'a árvore ainda roda');
+  igual(await page.evaluate(() => window.pintaluz.idle()), false, 'a árvore ainda roda');
   await page.keyboard.press('Escape');
-  await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da árvore');
+  await esperar(page, () => window.pintaluz.idle(), undefined, 'o fim da árvore');
   igual(await textoDaCaixa(page), '', 'a caixa depois de Esc');
   const antes = await pixelsDaTela(page);
   await digitarLinha(page, 'FUNDO 4');
@@ -437,7 +437,7 @@ caso('a página responde durante a árvore, e as teclas digitadas ficam para dep
   await page.keyboard.type('ARVORE 22');
   await page.keyboard.press('Enter');
   await page.waitForTimeout(500);
-  igual(await page.evaluate(() => window.pintaluz.ocioso()), false, 'a árvore ainda roda');
+  igual(await page.evaluate(() => window.pintaluz.idle()), false, 'a árvore ainda roda');
   igual(await page.$eval('#desenhando', (n) => (n.hidden ? '' : n.textContent)), 'Desenhando… (Esc para parar)',
         'a nota durante a figura');
   // Every evaluation waits for the page's event loop: a page stuck in the
@@ -452,7 +452,7 @@ caso('a página responde durante a árvore, e as teclas digitadas ficam para dep
   // As in the window, the line stays in the box until its figure ends.
   igual(await textoDaCaixa(page), 'ARVORE 22', 'a caixa durante a figura');
   await page.keyboard.press('Escape');
-  await esperar(page, () => window.pintaluz.ocioso(), undefined, 'o fim da árvore');
+  await esperar(page, () => window.pintaluz.idle(), undefined, 'o fim da árvore');
   igual(await textoDaCaixa(page), 'F 10', 'o que foi digitado durante a figura');
   igual(await page.$eval('#desenhando', (n) => n.hidden), true, 'a nota depois da figura');
   await page.close();
@@ -461,10 +461,10 @@ caso('a página responde durante a árvore, e as teclas digitadas ficam para dep
 caso('SALVAR, recarregar a página, ABRIR: o mesmo desenho', async (ctx) => {
   const page = await abrirPronta(ctx);
   for (const l of ['COR 4', 'GROSSURA 3', 'CIRCULOE 60', 'FUNDO 14', 'ARVORE 6', 'SALVAR\\TESTE']) await digitarLinha(page, l);
-  await page.evaluate(() => window.pintaluz.guardado());
+  await page.evaluate(() => window.pintaluz.stored());
   const salvo = await pixelsDaTela(page);
   await page.reload();
-  await esperar(page, () => window.pintaluz?.ocioso() ?? false, undefined, 'a página recarregada');
+  await esperar(page, () => window.pintaluz?.idle() ?? false, undefined, 'a página recarregada');
   await digitarLinha(page, 'ABRIR\\TESTE');
   compararPixels(await pixelsDaTela(page), salvo, 'o desenho aberto');
   const { textos } = await digitarLinha(page, 'ABRIR\\NAOHA');
@@ -477,11 +477,11 @@ caso('duas páginas abertas ao mesmo tempo: cada uma salva o seu, e os dois dese
   const b = await abrirPronta(ctx);
   await digitarLinha(a, 'CIRCULOE 50');
   await digitarLinha(a, 'SALVAR\\UM');
-  await a.evaluate(() => window.pintaluz.guardado());
+  await a.evaluate(() => window.pintaluz.stored());
   const um = await pixelsDaTela(a);
   await digitarLinha(b, 'ARVORE 5');
   await digitarLinha(b, 'SALVAR\\DOIS');
-  await b.evaluate(() => window.pintaluz.guardado());
+  await b.evaluate(() => window.pintaluz.stored());
   const dois = await pixelsDaTela(b);
   await a.close();
   await b.close();
@@ -525,7 +525,7 @@ caso('sem rede depois da primeira visita (service worker), e nada pedido fora do
   await esperar(page, () => navigator.serviceWorker.controller !== null, undefined, 'o service worker', );
   await servidor.fechar();
   await page.goto(`${base}index.html?nome=Bia&saudacao=0`);
-  await esperar(page, () => window.pintaluz?.ocioso() ?? false, undefined, 'a página sem rede');
+  await esperar(page, () => window.pintaluz?.idle() ?? false, undefined, 'a página sem rede');
   await digitarLinha(page, 'CIRCULOE 40');
   const lote = desenhoDoLote(['CIRCULOE 40']);
   compararPixels(await pixelsDaTela(page), lote, 'o desenho sem rede');

@@ -1,0 +1,161 @@
+// The shell of the web edition: it shows what the program draws and says,
+// and hands it the keys. Every command, every text and every pixel come from
+// the program itself (pintaluz.wasm); nothing here knows the language.
+import { askName, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
+import { fitPixelScale, present } from './display.js';
+import { backToCommand, buildMenus } from './menus.js';
+import { app, byId, programModuleUrl, withCString } from './program.js';
+import * as session from './session.js';
+import { mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
+
+// --- The drawing to and from the computer -------------------------------------
+
+function download(blob, name) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+function downloadPng() {
+  // The canvas holds the program's pixels exactly, and PNG keeps them.
+  byId('tela').toBlob((blob) => blob && download(blob, 'desenho.png'), 'image/png');
+}
+
+function downloadBmp() {
+  const { pz } = app;
+  const p = pz._pz_encode_bmp();
+  const bytes = pz.HEAPU8.slice(p, p + pz._pz_bytes_size());
+  download(new Blob([bytes], { type: 'image/bmp' }), 'desenho.bmp');
+}
+
+byId('arquivo-bmp').addEventListener('change', async (ev) => {
+  const { pz } = app;
+  const file = ev.target.files[0];
+  ev.target.value = '';
+  if (!file || !session.isReady()) return;
+  // The decoder never needs more than this of a file; the rest is not read.
+  const limit = pz._pz_max_picture_file_bytes();
+  const bytes = new Uint8Array(await file.slice(0, limit).arrayBuffer());
+  if (session.isRunning()) session.stop();
+  const p = pz._malloc(Math.max(1, bytes.length));
+  try {
+    pz.HEAPU8.set(bytes, p);
+    withCString(file.name, (name) => pz._pz_import_picture(name, p, bytes.length));
+  } finally {
+    pz._free(p);
+  }
+  present();
+  storeWrittenFiles(pz);
+  await showProgramMessages();
+  backToCommand();
+});
+
+// --- Help, about, leaving ---------------------------------------------------------
+
+async function showHelp() {
+  await openHelp();
+  backToCommand();
+}
+
+async function showAbout() {
+  await openAbout();
+  backToCommand();
+}
+
+// The window closes; the page cannot, so the session ends and a new one begins.
+async function leave() {
+  session.end();
+  await startSession({ name: null, greet: true });
+}
+
+// --- Start-up ---------------------------------------------------------------------
+
+function fillTexts() {
+  const { texts } = app;
+  document.title = texts.windowTitle;
+  for (const id of ['mensagem-legenda', 'entrada-legenda']) byId(id).textContent = texts.caption;
+  for (const b of document.querySelectorAll('dialog .ok')) b.textContent = texts.ok;
+  document.querySelector('#entrada .cancelar').textContent = texts.cancel;
+  document.querySelector('#entrada .texto').textContent = texts.whatIsYourName;
+  byId('sobre-legenda').textContent = texts.aboutTitle;
+  document.querySelector('#sobre .credito1').textContent = texts.aboutFirstCredit;
+  document.querySelector('#sobre .credito2').textContent = texts.aboutSecondCredit;
+  document.querySelector('#sobre .pasta').textContent = texts.drawingsAreInThisBrowser;
+  byId('ajuda-legenda').textContent = texts.helpTitle;
+  document.querySelector('#ajuda .fechar').textContent = texts.close;
+  byId('desenhando').textContent = texts.drawingNote;
+  buildMenus([
+    ...texts.menus,
+    {
+      name: 'mnuDesenho',
+      caption: texts.drawingMenu,
+      entries: [
+        { name: 'mnuBaixarPng', caption: texts.downloadPng },
+        { name: 'mnuBaixarBmp', caption: texts.downloadBmp },
+        { name: 'mnuAbrirBmp', caption: texts.openFromComputer },
+      ],
+    },
+  ], {
+    mnuSintaxe: showHelp,
+    mnuAbout: showAbout,
+    mnuSair: leave,
+    mnuBaixarPng: downloadPng,
+    mnuBaixarBmp: downloadBmp,
+    mnuAbrirBmp: () => byId('arquivo-bmp').click(),
+  });
+}
+
+async function startSession({ name, greet }) {
+  const { pz } = app;
+  if (name === null) name = await askName();
+  withCString(name, (p) => pz._pz_set_name(p));
+  if (greet) await message(withCString(name, (p) => pz.UTF8ToString(pz._pz_greeting(p))));
+  session.begin();
+}
+
+// The program cannot go on after an error of its own (it never throws for
+// anything a child types): the page says so instead of going silent.
+function stoppedByError() {
+  session.halt();
+  const notice = byId('parou');
+  notice.textContent = app.texts ? app.texts.programStopped : 'O Pintaluz parou por causa de um erro. Recarregue a página.';
+  notice.hidden = false;
+  byId('carregando').hidden = true;
+}
+
+async function start() {
+  session.listen();
+  fitPixelScale();
+  try {
+    const { default: makePintaluz } = await import(programModuleUrl());
+    app.pz = await makePintaluz({ onAbort: stoppedByError });
+  } catch (e) {
+    // No WebAssembly, or the files did not arrive.
+    byId('carregando').textContent = 'Não foi possível abrir o Pintaluz neste navegador. Use uma versão recente do Chrome, Edge, Firefox ou Safari.';
+    return;
+  }
+  const { pz } = app;
+  pz._pz_start();
+  app.texts = JSON.parse(pz.UTF8ToString(pz._pz_texts()));
+  fillTexts();
+  present();
+  byId('carregando').hidden = true;
+  await mountDrawings(pz);
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('./sw.js').catch(() => {});
+  // ?nome=Ana answers the name prompt and ?saudacao=0 skips the greeting,
+  // as the window's --nome and --sem-saudacao.
+  const params = new URLSearchParams(location.search);
+  await startSession({ name: params.has('nome') ? params.get('nome') : null, greet: params.get('saudacao') !== '0' });
+}
+
+// For scripts and tests: whether the program is idle, and the folder written through.
+window.pintaluz = {
+  idle: session.isIdle,
+  stored: whenStored,
+};
+
+start();
