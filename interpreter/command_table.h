@@ -14,6 +14,16 @@ namespace pintaluz {
 enum class ParamKind { None, Number, NumberChecked, Pair, NameText };
 enum class Conversion { None, Single, Integer, Double, Text };
 
+// What the hints know of a row beyond how it reads its line: what its number
+// means, where the command takes fewer values than its conversion allows.
+enum class RowHint {
+    None,
+    Colour,        // a palette number, 0 to 15
+    FdIsFundo,     // a colour too, although "FD" walks forward in other Logos
+    PenWidth,      // 1 and up
+    SavesPicture,  // a saved picture is confirmed by its file's name
+};
+
 // The action's type says how its numbers are converted: a float parameter
 // is single, std::int16_t integer, double double, a text passed as typed.
 using Action = std::variant<void (*)(Engine&),                               // none
@@ -26,13 +36,16 @@ using Action = std::variant<void (*)(Engine&),                               // 
 struct CommandRow {
     std::string_view name;
     ParamKind kind;
-    int textStart;   // 1-based; for pairs, where the first number's text begins
     int textLength;  // for pairs, the length of the second number's text
     Action action;
-    std::string_view operation;  // the engine operation's name, for the reference and the hints
+    std::string_view operation;  // the engine operation's name, for the reference and the examples
+    RowHint hint = RowHint::None;
 
     // Leading characters of the line compared with the name: all of it.
     int compared() const { return int(name.size()); }
+    // 1-based: the parameter text begins right after the name (for pairs the
+    // first number's, every pair name having five letters).
+    int textStart() const { return int(name.size()) + 1; }
 };
 
 std::span<const CommandRow> commandTable();

@@ -34,7 +34,7 @@ std::string_view cut(std::string_view line, long long s, long long n) {
 
 
 void runNumber(Engine& e, const CommandRow& row, LineReport& r) {
-    r.text = cut(r.line, row.textStart, row.textLength);
+    r.text = cut(r.line, row.textStart(), row.textLength);
     r.first = LerNumero(r.text);
     if (auto f = std::get_if<void (*)(Engine&, float)>(&row.action)) {
         if (auto x = convertSingle(r.first)) {
@@ -55,10 +55,10 @@ void runPair(Engine& e, const CommandRow& row, LineReport& r) {
     r.comma = comma != std::string_view::npos;
     if (!r.comma) {
         // No comma: the first number runs to the end of the line, the second is 0.
-        r.text = cut(line, row.textStart, (long long)line.size());
+        r.text = cut(line, row.textStart(), (long long)line.size());
     } else {
         const long long c = (long long)comma + 1;
-        r.text = cut(line, row.textStart, c - 1);
+        r.text = cut(line, row.textStart(), c - 1);
         r.secondText = cut(line, c + 1, row.textLength);
     }
     r.first = LerNumero(r.text);
@@ -103,7 +103,7 @@ LineReport runLine(Engine& e, std::string_view line) {
         r.ran = true;
         break;
     case ParamKind::NumberChecked:
-        if (cut(line, row.textStart, row.textLength).empty()) {
+        if (cut(line, row.textStart(), row.textLength).empty()) {
             e.host.messageBox(texts::missingParameter(cp1252::toUtf8(e.state.userName)));
             r.missingParameter = true;
             break;
@@ -117,7 +117,7 @@ LineReport runLine(Engine& e, std::string_view line) {
         runPair(e, row, r);
         break;
     case ParamKind::NameText:
-        r.text = cut(line, row.textStart, row.textLength);
+        r.text = cut(line, row.textStart(), row.textLength);
         r.picture = std::get<PictureOutcome (*)(Engine&, std::string_view)>(row.action)(e, r.text);
         r.ran = true;
         break;

@@ -93,9 +93,21 @@ std::optional<std::string> numberHint(const LineReport& r, const CommandRow& row
         }
     }
     const auto n = convertInteger(r.first);
-    if ((row.operation == "Cor" || row.operation == "Fundo") && n && (*n < 0 || *n > 15))
-        return std::string(row.name == "FD" ? texts::kHintFdIsFundo : texts::kHintColourRange);
-    if (row.operation == "Grossura" && n && *n < 1) return std::string(texts::kHintPenWidth);
+    const bool colourOutside = n && (*n < 0 || *n > 15);
+    switch (row.hint) {
+    case RowHint::Colour:
+        if (colourOutside) return std::string(texts::kHintColourRange);
+        break;
+    case RowHint::FdIsFundo:
+        if (colourOutside) return std::string(texts::kHintFdIsFundo);
+        break;
+    case RowHint::PenWidth:
+        if (n && *n < 1) return std::string(texts::kHintPenWidth);
+        break;
+    case RowHint::None:
+    case RowHint::SavesPicture:
+        break;
+    }
     return std::nullopt;
 }
 
@@ -163,7 +175,7 @@ std::optional<std::string> hintFor(const LineReport& r) {
     case ParamKind::Pair:
         return pairHint(r, row);
     case ParamKind::NameText:
-        if (row.operation == "Salvar" && r.picture == PictureOutcome::Done)
+        if (row.hint == RowHint::SavesPicture && r.picture == PictureOutcome::Done)
             return texts::hintPictureSaved(utf8(pictureName(r.text)) + ".bmp");
         return std::nullopt;
     }

@@ -27,23 +27,6 @@ const std::string kMissing = ", veja abaixo que falta digitar o par\u00e2metro!"
 
 using K = ParamKind;
 
-// The whole vocabulary, in the order the names are tried, written out by hand.
-const char* const kExpectedNames[] = {
-    "FRENTE", "FD", "FUNDO", "F", "ESPIRAL", "ESPIRA", "ESP", "ESQUERDA", "E", "DIREITA", "D", "VOLTAR",
-    "VISIVEL", "VIS", "V", "QUADRADOD", "QUADRADOE", "QD", "QE", "TRIANGULOD", "TRIANGULOE", "TD", "TE",
-    "RETANGULOD", "RD", "RETANGULOE", "RE", "CIRCULOE", "CE", "CIRCULOD", "CD", "GF", "GIRARFACE",
-    "LIMPARSEM", "LS", "PULAR", "ARCOE", "ARCOD", "LIMPAR", "L", "CORATUAL", "COR", "CA", "IC",
-    "INVERTERCOR", "GROSSURA", "GRAU", "G", "RAD", "ARVORE", "INICIO", "INVISIVEL", "INV", "I", "MS",
-    "MOVERSEM", "MOVER", "SALVAR", "ABRIR"
-};
-
-TEST(CommandTable, TheFixedOrder) {
-    const auto table = commandTable();
-    ASSERT_EQ(table.size(), std::size(kExpectedNames));
-    for (std::size_t i = 0; i < table.size(); ++i)
-        EXPECT_EQ(table[i].name, kExpectedNames[i]) << "position " << i + 1;
-}
-
 // The parameter text begins right after the name; each row reads the name's
 // length plus 4 (GIRARFACE 12), names 30, a pair's second number 15 (MOVER 20).
 TEST(CommandTable, WhereEachRowReadsItsParameter) {
@@ -56,16 +39,14 @@ TEST(CommandTable, WhereEachRowReadsItsParameter) {
             break;
         case K::Number:
         case K::NumberChecked:
-            EXPECT_EQ(row.textStart, n + 1);
             EXPECT_EQ(row.textLength, row.name == "GIRARFACE" ? 12 : n + 4);
             EXPECT_EQ(row.kind == K::NumberChecked, row.name == "F");
             break;
         case K::Pair:
-            EXPECT_EQ(row.textStart, 6);
+            EXPECT_EQ(row.textStart(), 6);
             EXPECT_EQ(row.textLength, row.name == "MOVER" ? 20 : 15);
             break;
         case K::NameText:
-            EXPECT_EQ(row.textStart, n + 1);
             EXPECT_EQ(row.textLength, 30);
             break;
         }

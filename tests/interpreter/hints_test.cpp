@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/commands.h"
+#include "interpreter/command_table.h"
 #include "interpreter/dispatcher.h"
 #include "platform/cp1252.h"
 #include "platform/headless/headless_host.h"
@@ -163,6 +164,19 @@ TEST(Hints, NeverChangeWhatTheLineDid) {
         EXPECT_EQ(a.host.canvas().snapshot().image, before.image);
         EXPECT_EQ(b.host.canvas().snapshot().image, before.image);
     }
+}
+
+// A long and a short name of one command get the same hints, but for FD,
+// which alone walks forward in other Logos.
+TEST(Hints, EveryFormOfACommandKnowsWhatItsNumberMeans) {
+    auto general = [](RowHint h) { return h == RowHint::FdIsFundo ? RowHint::Colour : h; };
+    for (const CommandRow& a : commandTable()) {
+        for (const CommandRow& b : commandTable()) {
+            if (a.operation != b.operation) continue;
+            EXPECT_EQ(general(a.hint), general(b.hint)) << a.name << " and " << b.name;
+        }
+    }
+    EXPECT_EQ(findCommand("FD")->hint, RowHint::FdIsFundo);
 }
 
 TEST(Hints, ClosestNamesAreFewAndNear) {
