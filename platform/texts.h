@@ -23,9 +23,10 @@ inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "Cancelar";
 
 inline constexpr std::string_view kWhatIsYourName = "Qual o seu nome?";
-// The greeting, with the name exactly as typed (UTF-8).
+// The greeting, with the name exactly as typed (UTF-8); with no name, no
+// blank before the stop.
 inline std::string greeting(std::string_view name) {
-    return std::string("Olá ") + std::string(name) +
+    return (name.empty() ? std::string("Olá") : "Olá " + std::string(name)) +
            ". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a desenhar na tela. Veja a lista de "
            "comandos no menu acima ou em Ajuda para mais detalhes. Use e abuse da sua criatividade! :)";
 }

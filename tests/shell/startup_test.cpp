@@ -32,7 +32,7 @@ std::unique_ptr<Started> StartWith(StartOptions o = {}) {
 
 // The greeting as the user reads it, the name between its two fixed pieces.
 QString Greeting(const QString& name) {
-    return "Olá " + name +
+    return (name.isEmpty() ? QString("Olá") : "Olá " + name) +
            ". Este é o Logo, a linguagem da tartaruguinha, que ajuda você a desenhar na tela. Veja a lista de "
            "comandos no menu acima ou em Ajuda para mais detalhes. Use e abuse da sua criatividade! :)";
 }
@@ -76,13 +76,13 @@ TEST(Startup, NamePromptAndGreeting) {
     }
 }
 
-TEST(Startup, GreetingAfterCancelHasTheBlankBeforeTheStop) {
+TEST(Startup, GreetingAfterCancelHasNoBlankBeforeTheStop) {
     ModalHand hand;
     hand.then(ModalHand::reject());
     hand.then(ModalHand::accept());
     auto s = StartWith();
     ASSERT_EQ(hand.seen().size(), 2u);
-    EXPECT_TRUE(hand.seen()[1].text.startsWith("Olá . Este é o Logo, a linguagem da tartaruguinha"));
+    EXPECT_TRUE(hand.seen()[1].text.startsWith("Olá. Este é o Logo, a linguagem da tartaruguinha"));
     EXPECT_TRUE(hand.seen()[1].text.endsWith("Use e abuse da sua criatividade! :)"));
 }
 
