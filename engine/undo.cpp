@@ -207,6 +207,7 @@ void UndoHistory::settle(const Step& now) {
     std::unique_ptr<Step> before = std::move(pending_);
     account(*before, -1);
     if (now == *before) return;  // the line changed nothing
+    ++changedLines_;
     while (!redo_.empty()) take(redo_);
     push(undo_, std::move(before));
 }

@@ -58,7 +58,8 @@ struct EndedLine {
     std::optional<std::string> hint;  // UTF-8
     std::uint64_t primitives = 0;  // moves and turns of its figure
     bool stopped = false;          // Esc, undo or the primitive limit ended its figure early
-    bool limitReached = false;     // the primitive limit stopped it (or it could not start)
+    bool limitReached = false;     // the primitive limit stopped it, or refused it
+    bool refused = false;          // the limit was spent before the line: it did not run
 };
 
 // What the shell should do, gathered since the last takeEffects().
@@ -122,6 +123,8 @@ public:
     // and no further line runs.
     void setPrimitiveLimit(std::uint64_t limit);
     bool limitReached() const { return limitReached_; }
+    // The limit is spent: the next line would be refused.
+    bool limitSpent() const { return limited_ && spent_ >= limit_; }
 
     // --- output ----------------------------------------------------------
     const BoxState& box() const { return box_; }
@@ -134,16 +137,18 @@ public:
     const UndoHistory& undoHistory() const { return undo_; }
     // Keep every ended line in the effects (pintaluz-lote); off by default.
     void keepEndedLines(bool keep) { keepLines_ = keep; }
+    // pintaluz-lote has no undo, and a step per line would cost it a copy of
+    // the drawing; unsavedDrawing() then follows only SALVAR and ABRIR.
+    void keepUndo(bool keep) { keepUndo_ = keep; }
     SessionEffects takeEffects();
 
 private:
-    void insert(std::uint8_t code);
+    void insert(std::uint16_t key);  // a character, or kQueuedBackspace
     void enter();
     void typeQueued(std::int64_t deadline);
     void runFigure(std::int64_t deadline);
     void endLine(bool stopped);
     void updateNote();
-    bool overLimit() const { return limited_ && spent_ >= limit_; }
 
     Host& host_;
     SessionClock& clock_;
@@ -153,18 +158,22 @@ private:
     std::vector<std::string> history_;
     int historyPos_ = 0;
     std::string draft_;  // what was being typed when Up first left it
-    std::string queue_;  // Windows-1252 keys waiting, 13 for Enter, 8 for Backspace
+    std::vector<std::uint16_t> queue_;  // keys waiting: Windows-1252, and Enter and Backspace above it
     std::size_t queueAt_ = 0;
     std::optional<LineReport> line_;  // the line whose figure runs
     std::int64_t figureStart_ = 0;
     std::uint64_t linePrimitives_ = 0;
     std::uint64_t chunk_ = 1;  // primitives between two looks at the clock
+    std::uint64_t changesBefore_ = 0;  // undo_.changedLines() when the line began
     std::uint64_t limit_ = 0, spent_ = 0;
     bool limited_ = false, limitReached_ = false;
     bool started_ = false;
     bool drawingNote_ = false;
     bool unsaved_ = false;
     bool keepLines_ = false;
+    bool keepUndo_ = true;
+    bool boxOverflowed_ = false;  // a key found the box full, on this line
+    bool lineWasCut_ = false;     // the line now ending
     SessionEffects fx_;
 };
 

@@ -44,4 +44,11 @@ inline constexpr const char* kAboutPictureFile = "logotavo.jpg";
 // window's command box holds. The rest of a longer line is skipped.
 inline constexpr std::size_t kMaxLineCharacters = 32767;
 
+// A running line: how long one slice of it may hold the shell's thread, when
+// the note that a figure is being drawn appears (only for one that takes
+// long enough to be noticed), and how long a hint stays over the drawing.
+inline constexpr int kSliceMs = 7;
+inline constexpr int kDrawingNoteDelayMs = 300;
+inline constexpr int kHintMs = 6000;
+
 }  // namespace pintaluz::design

@@ -208,6 +208,10 @@ inline std::string lineCut(std::uint64_t line, std::size_t maxCharacters) {
     return "aviso: linha " + std::to_string(line) + ": a linha passa de " + std::to_string(maxCharacters) +
            " caracteres; o resto dela foi ignorado";
 }
+// The same, for a line typed or pasted into the box.
+inline std::string boxLineCut(std::size_t maxCharacters) {
+    return "A linha passa de " + std::to_string(maxCharacters) + " caracteres; o resto dela foi ignorado";
+}
 // The window's --executar takes a file or a FIFO, nothing else.
 inline std::string scriptNotFileOrFifo(std::string_view path) {
     return std::string(path) + " não é um arquivo comum nem uma fila (FIFO)";

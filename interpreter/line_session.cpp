@@ -1,0 +1,315 @@
+#include "interpreter/line_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <utility>
+
+#include "engine/commands.h"
+#include "interpreter/hints.h"
+#include "platform/cp1252.h"
+#include "platform/design.h"
+#include "platform/texts.h"
+
+namespace pintaluz {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kBackspace = 8;
+// In the queue, beside the 256 characters.
+constexpr std::uint16_t kQueuedEnter = 0x100;
+constexpr std::uint16_t kQueuedBackspace = 0x101;
+constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max();
+// Work between two looks at the clock, and most primitives in it.
+constexpr std::int64_t kChunkNs = 100000;
+constexpr std::uint64_t kMaxChunk = 4096;
+// Keys typed from the queue between two looks at the clock.
+constexpr std::size_t kKeysPerLook = 256;
+constexpr std::int64_t kNoteDelayNs = std::int64_t(design::kDrawingNoteDelayMs) * 1000000;
+
+// The session's box as the dispatcher's CommandBox.
+class BoxView final : public CommandBox {
+public:
+    explicit BoxView(BoxState& box) : box_(box) {}
+    std::string text() const override { return box_.text; }
+    void setText(const std::string& text) override {
+        box_.text = text;
+        box_.selStart = box_.selEnd = int(text.size());
+    }
+    void focus() override {}
+
+private:
+    BoxState& box_;
+};
+
+std::int64_t deadlineAfter(std::int64_t now, std::int64_t budget) {
+    return budget >= kForever - now ? kForever : now + budget;
+}
+
+}  // namespace
+
+std::int64_t SteadyClock::nowNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+LineSession::LineSession(Host& host, SessionClock& clock)
+    : host_(host), clock_(clock), engine_(std::make_unique<Engine>(host)) {}
+
+LineSession::~LineSession() = default;
+
+void LineSession::start() {
+    startUp(*engine_);
+    started_ = true;
+    fx_.frame = true;
+}
+
+bool LineSession::busy() const { return figureRunning() || queueAt_ < queue_.size(); }
+
+bool LineSession::figureRunning() const { return engine_->figure.running(); }
+
+void LineSession::key(char32_t cp) {
+    std::optional<std::uint8_t> code;
+    if (cp == U'\r') code = kEnter;
+    else if (cp == U'\b') code = kBackspace;
+    else if (cp >= 0x20) code = cp1252::fromUnicode(cp);
+    if (!code) return;  // not in the character set, or a control: the key does nothing
+    fx_.hintCleared = true;
+    const std::uint16_t queued = *code == kEnter ? kQueuedEnter : *code == kBackspace ? kQueuedBackspace : *code;
+    if (busy()) queue_.push_back(queued);
+    else if (queued == kQueuedEnter) enter();
+    else insert(queued);
+}
+
+void LineSession::setBox(BoxState box) {
+    if (busy()) return;
+    const int n = int(box.text.size());
+    box.selStart = std::clamp(box.selStart, 0, n);
+    box.selEnd = std::clamp(box.selEnd, 0, n);
+    if (box.selStart > box.selEnd) std::swap(box.selStart, box.selEnd);
+    box_ = std::move(box);
+}
+
+void LineSession::paste(std::string_view utf8) {
+    const std::string keys = cp1252::fromUtf8(utf8);
+    queue_.reserve(queue_.size() + keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto c = std::uint8_t(keys[i]);
+        if (c == '\r' || c == '\n') {
+            queue_.push_back(kQueuedEnter);
+            if (c == '\r' && i + 1 < keys.size() && keys[i + 1] == '\n') ++i;  // CR LF is one break
+        } else if (c >= 0x20) {
+            queue_.push_back(c);
+        }
+    }
+}
+
+void LineSession::typeLine(std::string_view cp1252) {
+    // As a script has always been typed: every byte a key, but NUL, which
+    // types nothing, and CR, which cannot end a line in the middle of one.
+    queue_.reserve(queue_.size() + cp1252.size() + 1);
+    for (char c : cp1252)
+        if (c != '\0' && c != '\r') queue_.push_back(std::uint8_t(c));
+    queue_.push_back(kQueuedEnter);
+}
+
+bool LineSession::escape() {
+    const bool waiting = queueAt_ < queue_.size();
+    queue_.clear();
+    queueAt_ = 0;
+    if (!figureRunning()) return waiting;
+    engine_->figure.stop();
+    endLine(true);
+    return true;
+}
+
+bool LineSession::undo() {
+    if (figureRunning()) {
+        const std::size_t steps = undo_.undoSteps();
+        escape();
+        // A figure stopped before it changed anything is taken back by the
+        // stop itself: the line before it stays.
+        if (undo_.undoSteps() == steps) return true;
+    }
+    if (!undo_.undo(*engine_)) return false;
+    unsaved_ = true;
+    fx_.frame = true;
+    return true;
+}
+
+bool LineSession::redo() {
+    escape();
+    if (!undo_.redo(*engine_)) return false;
+    unsaved_ = true;
+    fx_.frame = true;
+    return true;
+}
+
+void LineSession::recall(int step) {
+    if (busy() || history_.empty()) return;
+    const int end = int(history_.size());
+    if (historyPos_ == end) draft_ = box_.text;
+    historyPos_ = std::clamp(historyPos_ + step, 0, end);
+    BoxView(box_).setText(historyPos_ < end ? history_[std::size_t(historyPos_)] : draft_);
+    fx_.boxChanged = true;
+}
+
+void LineSession::setPrimitiveLimit(std::uint64_t limit) {
+    limited_ = true;
+    limit_ = limit;
+    spent_ = 0;
+}
+
+void LineSession::insert(std::uint16_t key) {
+    std::string& t = box_.text;
+    if (key == kQueuedBackspace) {
+        if (box_.selStart == box_.selEnd && box_.selStart > 0) --box_.selStart;
+        t.erase(std::size_t(box_.selStart), std::size_t(box_.selEnd - box_.selStart));
+    } else {
+        if (t.size() - std::size_t(box_.selEnd - box_.selStart) >= design::kMaxLineCharacters) {
+            boxOverflowed_ = true;  // the key goes nowhere; said when the line ends
+            return;
+        }
+        t.replace(std::size_t(box_.selStart), std::size_t(box_.selEnd - box_.selStart), 1,
+                  char(upperCaseKey(std::uint8_t(key))));
+        ++box_.selStart;
+    }
+    box_.selEnd = box_.selStart;
+    fx_.boxChanged = true;
+}
+
+void LineSession::enter() {
+    if (!started_) return;  // the start-up is not over: the box takes no line
+    lineWasCut_ = std::exchange(boxOverflowed_, false);
+    if (!box_.text.empty()) history_.push_back(box_.text);
+    historyPos_ = int(history_.size());
+    draft_.clear();
+    if (limitSpent()) {
+        // Past the limit no line runs, and nothing typed after it either.
+        limitReached_ = true;
+        queue_.clear();
+        queueAt_ = 0;
+        if (keepLines_) {
+            EndedLine refused;
+            refused.report.line = box_.text;
+            refused.refused = true;
+            refused.limitReached = true;
+            fx_.lines.push_back(std::move(refused));
+        }
+        return;
+    }
+    ++spent_;
+    if (keepUndo_) undo_.beforeLine(*engine_);
+    changesBefore_ = undo_.changedLines();
+    BoxView view(box_);
+    LineReport report;
+    std::uint8_t code = kEnter;
+    KeyPress(*engine_, view, code, &report);
+    line_ = std::move(report);
+    linePrimitives_ = 0;
+    fx_.boxChanged = true;
+    if (figureRunning()) {
+        // Every figure starts from one primitive between two looks at the
+        // clock: the last figure's cost says nothing about this one's.
+        chunk_ = 1;
+        figureStart_ = clock_.nowNs();
+        fx_.frame = true;
+        return;
+    }
+    endLine(false);
+}
+
+void LineSession::runFor(std::int64_t budgetNs) {
+    const std::int64_t deadline = deadlineAfter(clock_.nowNs(), budgetNs);
+    for (;;) {
+        if (figureRunning()) runFigure(deadline);
+        if (figureRunning() || queueAt_ >= queue_.size()) break;
+        typeQueued(deadline);
+        if (!figureRunning() && (queueAt_ >= queue_.size() || clock_.nowNs() >= deadline)) break;
+    }
+    updateNote();
+}
+
+void LineSession::typeQueued(std::int64_t deadline) {
+    std::size_t typed = 0;
+    while (queueAt_ < queue_.size() && !figureRunning()) {
+        const std::uint16_t code = queue_[queueAt_++];
+        // A line may cost far more than a key (undo keeps the drawing before it).
+        if (code == kQueuedEnter) enter();
+        else insert(code);
+        if ((code == kQueuedEnter || ++typed % kKeysPerLook == 0) && clock_.nowNs() >= deadline) break;
+    }
+    if (queueAt_ >= queue_.size()) {
+        queue_.clear();
+        queueAt_ = 0;
+    }
+}
+
+void LineSession::runFigure(std::int64_t deadline) {
+    Figure& f = engine_->figure;
+    std::int64_t at = clock_.nowNs();
+    do {
+        std::uint64_t n = chunk_;
+        if (limited_) n = std::min(n, limit_ - std::min(limit_, spent_));
+        const std::uint64_t ran = n ? f.run(*engine_, n) : 0;
+        spent_ += ran;
+        linePrimitives_ += ran;
+        if (limited_ && spent_ >= limit_ && f.running()) {
+            // The limit stops a figure with more to run, as Esc would.
+            const bool more = f.hasNext();
+            f.stop();
+            if (more) {
+                limitReached_ = true;
+                queue_.clear();
+                queueAt_ = 0;
+            }
+            endLine(more);
+            return;
+        }
+        // Primitives differ in cost (a wide pen, a long line): keep a chunk
+        // between the clock's looks near a tenth of a millisecond, down to a
+        // single primitive.
+        const std::int64_t now = clock_.nowNs(), took = now - at;
+        at = now;
+        if (took > kChunkNs * 2 && chunk_ > 1) chunk_ /= 2;
+        else if (took < kChunkNs / 2 && chunk_ < kMaxChunk) chunk_ *= 2;
+    } while (f.running() && at < deadline);
+    fx_.frame = true;
+    if (!f.running()) endLine(false);
+}
+
+// The end of every line, once its figure (if any) has ended.
+void LineSession::endLine(bool stopped) {
+    BoxView view(box_);
+    finishLine(view);
+    fx_.boxChanged = true;
+    fx_.frame = true;
+    if (keepUndo_) undo_.afterLine(*engine_);
+    if (undo_.changedLines() != changesBefore_) unsaved_ = true;
+    if (line_ && line_->picture == PictureOutcome::Done) unsaved_ = false;
+    std::optional<std::string> said = line_ ? hintFor(*line_) : std::nullopt;
+    // What ran is not what was typed: that comes first.
+    if (lineWasCut_) said = texts::boxLineCut(design::kMaxLineCharacters);
+    if (said) fx_.hint = said;
+    if (keepLines_ && line_) {
+        EndedLine ended;
+        ended.report = std::move(*line_);
+        ended.hint = std::move(said);
+        ended.primitives = linePrimitives_;
+        ended.stopped = stopped;
+        ended.limitReached = stopped && limitReached_;
+        fx_.lines.push_back(std::move(ended));
+    }
+    line_.reset();
+    updateNote();
+}
+
+void LineSession::updateNote() {
+    const bool note = figureRunning() && clock_.nowNs() - figureStart_ >= kNoteDelayNs;
+    if (note != drawingNote_) fx_.noteChanged = true;
+    drawingNote_ = note;
+}
+
+SessionEffects LineSession::takeEffects() { return std::exchange(fx_, SessionEffects{}); }
+
+}  // namespace pintaluz

@@ -1,0 +1,250 @@
+#include "interpreter/line_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/state_json.h"
+#include "platform/cp1252.h"
+#include "platform/design.h"
+#include "platform/headless/headless_host.h"
+#include "platform/texts.h"
+#include "tests/support/pixels.h"
+#include "tests/support/session_cases.h"
+#include "tests/support/temp_folder.h"
+
+namespace pintaluz {
+namespace {
+
+using testing::SessionCase;
+using testing::SessionEvent;
+
+constexpr std::int64_t kMs = 1000000;
+constexpr std::int64_t kSlice = std::int64_t(design::kSliceMs) * kMs;
+
+// Each look moves time on by `step`: slices of a few primitives, so that
+// figures are still running when the next keys come.
+class FakeClock final : public SessionClock {
+public:
+    explicit FakeClock(std::int64_t step = kMs) : step_(step) {}
+    std::int64_t nowNs() override { return now_ += step_; }
+    std::int64_t now() const { return now_; }
+
+private:
+    std::int64_t now_ = 0;
+    std::int64_t step_;
+};
+
+struct Fixture {
+    explicit Fixture(std::string folder = "/nonexistent-pintaluz-folder", std::int64_t step = kMs)
+        : host(design::kCanvasWidth, design::kCanvasHeight, std::move(folder)), clock(step), s(host, clock) {
+        s.start();
+    }
+    void type(std::string_view utf8) {
+        for (std::size_t i = 0; i < utf8.size();) s.key(testing::detail::nextCodePoint(std::string(utf8), i));
+    }
+    void finish() {
+        while (s.busy()) s.runFor(kSlice);
+    }
+    std::string state() const { return stateJson(s.engine(), std::nullopt, std::nullopt); }
+    std::string box() const { return cp1252::toUtf8(s.box().text); }
+
+    HeadlessHost host;
+    FakeClock clock;
+    LineSession s;
+};
+
+void play(Fixture& f, const SessionCase& c, std::optional<std::string>& lastHint) {
+    using K = SessionEvent::Kind;
+    for (const SessionEvent& ev : c.events) {
+        switch (ev.kind) {
+        case K::Key: f.s.key(ev.key); break;
+        case K::Enter: f.s.key(U'\r'); break;
+        case K::Esc: f.s.escape(); break;
+        case K::Undo: f.s.undo(); break;
+        case K::Redo: f.s.redo(); break;
+        case K::Slice: f.s.runFor(kSlice); break;
+        case K::Paste: f.s.paste(ev.text); break;
+        }
+        if (auto fx = f.s.takeEffects(); fx.hint) lastHint = fx.hint;
+        else if (fx.hintCleared) lastHint.reset();
+    }
+    while (f.s.busy()) {
+        f.s.runFor(kSlice);
+        if (auto fx = f.s.takeEffects(); fx.hint) lastHint = fx.hint;
+    }
+}
+
+TEST(LineSession, TheTableOfTypedLines) {
+    const auto cases = testing::readSessionCases(PINTALUZ_SESSION_CASES);
+    ASSERT_FALSE(cases.empty());
+    for (const SessionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture got;
+        std::optional<std::string> hint;
+        play(got, c, hint);
+
+        // The same lines typed one by one, each to its end.
+        Fixture want;
+        for (const std::string& line : c.lines) {
+            want.s.typeLine(cp1252::fromUtf8(line));
+            want.finish();
+        }
+        EXPECT_EQ(got.state(), want.state());
+        EXPECT_TRUE(testing::samePixels(got.host.pixelCanvas().image(), want.host.pixelCanvas().image()));
+
+        std::vector<std::string> history;
+        for (const std::string& h : got.s.history()) history.push_back(cp1252::toUtf8(h));
+        EXPECT_EQ(history, c.history);
+        EXPECT_EQ(got.box(), c.box);
+        if (c.hasHint) {
+            EXPECT_EQ(hint.value_or("(none)"), c.hint);
+        }
+    }
+}
+
+TEST(LineSession, TheDrawingNoteComesAfterItsDelayAndGoesWithTheFigure) {
+    Fixture f;
+    f.type("ARVORE 22\r");
+    EXPECT_TRUE(f.s.figureRunning());
+    f.s.takeEffects();
+    while (f.clock.now() < (design::kDrawingNoteDelayMs - 20) * kMs) f.s.runFor(kSlice);
+    EXPECT_FALSE(f.s.drawingNote());
+    EXPECT_FALSE(f.s.takeEffects().noteChanged);
+    while (f.clock.now() < (design::kDrawingNoteDelayMs + 20) * kMs) f.s.runFor(kSlice);
+    EXPECT_TRUE(f.s.drawingNote());
+    EXPECT_TRUE(f.s.takeEffects().noteChanged);
+    f.s.escape();
+    EXPECT_FALSE(f.s.drawingNote());
+    EXPECT_TRUE(f.s.takeEffects().noteChanged);
+}
+
+TEST(LineSession, AShortFigureNeverShowsTheNote) {
+    Fixture f(std::string("/nonexistent-pintaluz-folder"), kMs / 1000);
+    f.type("QUADRADOD 50\r");
+    f.finish();
+    EXPECT_FALSE(f.s.drawingNote());
+    EXPECT_FALSE(f.s.takeEffects().noteChanged);
+}
+
+TEST(LineSession, TheSliceGivesTheThreadBackWhileAFigureRuns) {
+    Fixture f;
+    f.type("ARVORE 22\r");
+    const std::int64_t before = f.clock.now();
+    f.s.runFor(kSlice);
+    EXPECT_TRUE(f.s.busy());
+    // One look past the deadline at most, with this clock's step.
+    EXPECT_LE(f.clock.now() - before, kSlice + 2 * kMs);
+}
+
+TEST(LineSession, EditingTheBoxAtTheSelection) {
+    Fixture f;
+    f.s.setBox({"FRENTE 10", 7, 9});
+    f.s.key(U'5');
+    EXPECT_EQ(f.box(), "FRENTE 5");
+    f.s.key(U'\b');
+    f.s.key(U'\b');
+    EXPECT_EQ(f.box(), "FRENTE");
+    f.s.setBox({"FRENTE", 0, 0});
+    f.s.key(U'\b');  // nothing before the cursor
+    EXPECT_EQ(f.box(), "FRENTE");
+    f.s.key(U'✓');  // outside the character set: nothing
+    f.s.key(U'\t');
+    EXPECT_EQ(f.box(), "FRENTE");
+    f.s.setBox({"X", 5, -3});  // out of range: clamped
+    f.s.key(U'y');
+    EXPECT_EQ(f.box(), "Y");
+}
+
+TEST(LineSession, UpAndDownRecallTheLinesAndTheDraft) {
+    Fixture f;
+    f.type("F 10\rD 90\rCOR");
+    f.s.recall(-1);
+    EXPECT_EQ(f.box(), "D 90");
+    f.s.recall(-1);
+    f.s.recall(-1);
+    EXPECT_EQ(f.box(), "F 10");
+    f.s.recall(+1);
+    f.s.recall(+1);
+    EXPECT_EQ(f.box(), "COR");
+    f.s.key(U'\r');
+    f.s.recall(-1);
+    EXPECT_EQ(f.box(), "COR");
+}
+
+TEST(LineSession, AFullBoxTakesNoMoreKeysAndSaysSoOnce) {
+    Fixture f;
+    f.s.paste("F " + std::string(design::kMaxLineCharacters, '1') + "\nD 90\n");
+    f.finish();
+    ASSERT_EQ(f.s.history().size(), 2u);
+    EXPECT_EQ(f.s.history()[0].size(), design::kMaxLineCharacters);
+    EXPECT_EQ(f.s.history()[1], "D 90");
+    // Said for the cut line, and only for it.
+    f.s.paste("F " + std::string(design::kMaxLineCharacters, '1') + "\n");
+    f.s.runFor(kSlice);
+    EXPECT_EQ(f.s.takeEffects().hint.value_or(""), texts::boxLineCut(design::kMaxLineCharacters));
+    f.type("D 90\r");
+    EXPECT_FALSE(f.s.takeEffects().hint);
+}
+
+TEST(LineSession, ALongPasteIsTypedInSlices) {
+    Fixture f(std::string("/nonexistent-pintaluz-folder"), kMs / 10);
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "F 1\n";
+    f.s.paste(text);
+    f.s.runFor(kSlice);
+    EXPECT_TRUE(f.s.busy());
+    EXPECT_LT(f.s.history().size(), 20000u);
+    EXPECT_TRUE(f.s.escape());
+    EXPECT_FALSE(f.s.busy());
+}
+
+TEST(LineSession, LinesBeforeTheStartRunNothing) {
+    HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, "/nonexistent-pintaluz-folder");
+    FakeClock clock;
+    LineSession s(host, clock);
+    s.key(U'L');
+    s.key(U'\r');
+    EXPECT_TRUE(s.history().empty());
+    EXPECT_EQ(cp1252::toUtf8(s.box().text), "L");
+}
+
+TEST(LineSession, ThePrimitiveLimitStopsTheFigureAndRefusesTheNextLines) {
+    Fixture f;
+    f.s.keepEndedLines(true);
+    f.s.setPrimitiveLimit(6);
+    f.s.typeLine("F 10");
+    f.s.typeLine("QUADRADOD 50");  // one for the line, then its moves and turns
+    f.s.typeLine("F 20");
+    f.finish();
+    const SessionEffects fx = f.s.takeEffects();
+    ASSERT_EQ(fx.lines.size(), 2u);
+    EXPECT_EQ(fx.lines[0].primitives, 0u);
+    EXPECT_EQ(fx.lines[1].primitives, 4u);
+    EXPECT_TRUE(fx.lines[1].stopped);
+    EXPECT_TRUE(fx.lines[1].limitReached);
+    EXPECT_TRUE(f.s.limitReached());
+    EXPECT_FALSE(f.s.busy());
+}
+
+TEST(LineSession, TheUnsavedDrawing) {
+    testing::TempFolder folder;
+    Fixture f(folder.utf8());
+    EXPECT_FALSE(f.s.unsavedDrawing());
+    f.type("SALVAR NADA\r");  // nothing drawn yet: saving changes nothing
+    EXPECT_FALSE(f.s.unsavedDrawing());
+    f.type("F 50\r");
+    EXPECT_TRUE(f.s.unsavedDrawing());
+    f.type("SALVAR CASA\r");
+    EXPECT_FALSE(f.s.unsavedDrawing());
+    f.type("FRNTE 5\r");  // changes nothing
+    EXPECT_FALSE(f.s.unsavedDrawing());
+    f.s.undo();
+    EXPECT_TRUE(f.s.unsavedDrawing());
+    f.type("ABRIR CASA\r");
+    EXPECT_FALSE(f.s.unsavedDrawing());
+}
+
+}  // namespace
+}  // namespace pintaluz
