@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <utility>
 
 #include "batch/state_json.h"
 #include "engine/commands.h"
 #include "interpreter/hints.h"
-#include "interpreter/typing.h"
+#include "interpreter/line_session.h"
 #include "pintaluz/version.h"
 #include "platform/cp1252.h"
 #include "platform/headless/headless_host.h"
@@ -25,6 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxWindowSide = 100000;
+constexpr std::int64_t kRunToTheEnd = std::numeric_limits<std::int64_t>::max();
+
+class StillClock final : public SessionClock {
+public:
+    std::int64_t nowNs() override { return 0; }
+};
 
 fs::path pathFromUtf8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
@@ -130,50 +137,58 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
 int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
     HeadlessHost host(o.windowWidth, o.windowHeight, folderPath(o.folder));
     host.pixelCanvas().watchChanges(false);  // no window looks
-    Engine e(host);
-    startUp(e);
+    // No one waits between two slices: the clock may stand still.
+    StillClock clock;
+    LineSession session(host, clock);
+    session.keepUndo(false);
+    session.keepEndedLines(true);
+    session.start();
+    Engine& e = session.engine();
     e.state.userName = cp1252::fromUtf8(o.userName);
+    if (o.limit) session.setPrimitiveLimit(*o.limit);
     if (o.state) out << stateJson(e, std::nullopt, std::nullopt) << '\n';
 
     const std::string me = "pintaluz-lote: ";
     int status = kBatchOk;
-    std::uint64_t spent = 0;  // primitives, against --limite
     LineReader reader;
     std::streambuf* source = in.rdbuf();
     // One line as the window's box would take it, then its record; false
     // when the limit stops the run.
     auto run = [&](const ScriptLine& raw) {
-        if (o.limit && spent >= *o.limit) {
-            err << me << texts::limitReached(*o.limit, raw.number) << '\n';
-            return false;
-        }
         int invalid = 0, unmapped = 0;
         const std::string keys = cp1252::fromUtf8(raw.bytes, &invalid, &unmapped);
-        if (invalid) err << me << texts::invalidUtf8Skipped(raw.number, invalid) << '\n';
-        // «F 1✓0» would run as «F 10»: say so, as for a byte that is not UTF-8.
-        if (unmapped) err << me << texts::unmappedSkipped(raw.number, unmapped) << '\n';
-        if (const auto nul = std::count(keys.begin(), keys.end(), '\0'))
-            err << me << texts::nulSkipped(raw.number, int(nul)) << '\n';
-        if (raw.cut) err << me << texts::lineCut(raw.number, design::kMaxLineCharacters) << '\n';
+        if (!session.limitSpent()) {
+            if (invalid) err << me << texts::invalidUtf8Skipped(raw.number, invalid) << '\n';
+            // «F 1✓0» would run as «F 10»: say so, as for a byte that is not UTF-8.
+            if (unmapped) err << me << texts::unmappedSkipped(raw.number, unmapped) << '\n';
+            if (const auto nul = std::count(keys.begin(), keys.end(), '\0'))
+                err << me << texts::nulSkipped(raw.number, int(nul)) << '\n';
+            if (raw.cut) err << me << texts::lineCut(raw.number, design::kMaxLineCharacters) << '\n';
+        }
 
-        ++spent;
-        const TypedLine typed = typeLine(e, keys, o.limit ? *o.limit - spent : kNoBudget);
-        spent += typed.primitives;
-        std::optional<std::string> message;
-        for (std::string& m : host.takeMessages()) {
-            err << m << '\n';
-            if (message) *message += "\n" + m;
-            else message = std::move(m);
-        }
-        if (o.hints) {
-            if (const auto hint = hintFor(typed.report)) err << me << texts::hintOnLine(raw.number, *hint) << '\n';
-        }
-        // A SALVAR or ABRIR with no name saved or opened nothing either.
-        if (typed.report.picture && *typed.report.picture != PictureOutcome::Done) status = std::max(status, int(kBatchPictureFailed));
-        if (o.state) out << stateJson(e, typed.report.line, message) << '\n';
-        if (typed.stopped) {
-            err << me << texts::limitReached(*o.limit, raw.number) << '\n';
-            return false;
+        session.typeLine(keys);
+        session.runFor(kRunToTheEnd);
+        SessionEffects fx = session.takeEffects();
+        for (EndedLine& ended : fx.lines) {
+            if (ended.refused) {
+                err << me << texts::limitReached(*o.limit, raw.number) << '\n';
+                return false;
+            }
+            std::optional<std::string> message;
+            for (std::string& m : host.takeMessages()) {
+                err << m << '\n';
+                if (message) *message += "\n" + m;
+                else message = std::move(m);
+            }
+            if (o.hints && ended.hint) err << me << texts::hintOnLine(raw.number, *ended.hint) << '\n';
+            // A SALVAR or ABRIR with no name saved or opened nothing either.
+            if (ended.report.picture && *ended.report.picture != PictureOutcome::Done)
+                status = std::max(status, int(kBatchPictureFailed));
+            if (o.state) out << stateJson(e, ended.report.line, message) << '\n';
+            if (ended.limitReached) {
+                err << me << texts::limitReached(*o.limit, raw.number) << '\n';
+                return false;
+            }
         }
         return true;
     };
