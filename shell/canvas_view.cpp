@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/design.h"
 #include "platform/qt/image_canvas.h"
@@ -21,7 +20,7 @@ constexpr int kNoteGap = 4;
 const QColor kNotePaper(255, 250, 205);
 const QColor kNoteInk(40, 40, 40);
 
-QFont NoteFont(const QFont& base) {
+QFont noteFont(const QFont& base) {
     QFont f = base;
     f.setPointSizeF(std::max<qreal>(base.pointSizeF(), 10.0));
     return f;
@@ -30,29 +29,14 @@ QFont NoteFont(const QFont& base) {
 }  // namespace
 
 CanvasView::CanvasView(const PixelCanvas& canvas, const Sprite& turtle, QWidget* parent)
-    : QWidget(parent), canvas_(canvas), turtle_(turtle) {
+    : QWidget(parent), canvas_(canvas), turtle_(turtle), arrow_(design::kCanvasWidth, design::kCanvasHeight) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName(QStringLiteral("canvas"));
 }
 
 QRect CanvasView::arrowBounds() const {
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    bool any = false;
-    for (std::size_t i = 1; i < turtle_.size(); ++i) {
-        const LineShape& l = turtle_[i];
-        if (!l.visible) continue;
-        any = true;
-        x0 = std::min({x0, double(l.x1), double(l.x2)});
-        y0 = std::min({y0, double(l.y1), double(l.y2)});
-        x1 = std::max({x1, double(l.x1), double(l.x2)});
-        y1 = std::max({y1, double(l.y1), double(l.y2)});
-    }
-    if (!any) return {};
-    // Far outside the widget the arrow cannot show: clamp before converting.
-    auto clampD = [](double v) { return std::clamp(v, -1e6, 1e6); };
-    const int l = int(std::floor(clampD(x0))) - 2, t = int(std::floor(clampD(y0))) - 2;
-    const int r = int(std::ceil(clampD(x1))) + 2, b = int(std::ceil(clampD(y1))) + 2;
-    return QRect(QPoint(l, t), QPoint(r, b)).intersected(rect());
+    const PixelRect r = arrow_.draw(turtle_);
+    return r.empty() ? QRect() : QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 void CanvasView::presentChanges(PixelRect d) {
@@ -81,7 +65,7 @@ void CanvasView::setDrawingNote(const QString& text) {
 void CanvasView::layoutNotes() {
     const QRect before = notesRect_;
     notesRect_ = {};
-    const QFontMetrics fm(NoteFont(font()));
+    const QFontMetrics fm(noteFont(font()));
     const int maxWidth = design::kCanvasWidth - 2 * kNoteMargin - 2 * kNotePadding;
     int bottom = design::kCommandBox.y - kNoteMargin;
     // The drawing note nearest the box, the hint above it.
@@ -98,7 +82,7 @@ void CanvasView::layoutNotes() {
 }
 
 void CanvasView::paintNotes(QPainter& p) const {
-    p.setFont(NoteFont(font()));
+    p.setFont(noteFont(font()));
     p.setPen(kNoteInk);
     p.setBrush(kNotePaper);
     for (const Note& n : notes_) {
@@ -109,31 +93,11 @@ void CanvasView::paintNotes(QPainter& p) const {
     }
 }
 
-void CanvasView::paintArrow(QPainter& p, const QRect& exposed) const {
-    const QRect bounds = arrowBounds().intersected(exposed);
+void CanvasView::paintArrow(QPainter& p, const QRect& bounds) const {
     if (bounds.isEmpty()) return;
-    // The arrow is drawn in canvas pixels and then shown as the canvas is,
-    // so on a dense screen it has the drawing's thickness, not a hairline.
-    QImage overlay(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    overlay.fill(Qt::transparent);
-    QPainter o(&overlay);
-    o.setRenderHint(QPainter::Antialiasing, false);
-    o.translate(-bounds.topLeft());
-    for (std::size_t i = 1; i < turtle_.size(); ++i) {
-        const LineShape& l = turtle_[i];
-        if (!l.visible) continue;
-        // A turtle far off the canvas cannot show; keep the painter's numbers small.
-        constexpr float kFar = 1e6f;
-        if (!(std::fabs(l.x1) < kFar && std::fabs(l.y1) < kFar && std::fabs(l.x2) < kFar && std::fabs(l.y2) < kFar))
-            continue;
-        QPen pen(QColor(l.color.r, l.color.g, l.color.b));
-        pen.setWidth(1);
-        pen.setStyle(l.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-        o.setPen(pen);
-        o.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
-    }
-    o.end();
-    p.drawImage(bounds.topLeft(), overlay);
+    // In canvas pixels, shown as the canvas is: on a dense screen the arrow
+    // has the drawing's thickness, not a hairline.
+    p.drawImage(bounds.topLeft(), overlayView(arrow_.image()), bounds);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
@@ -152,16 +116,20 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     const QColor bg(b.r, b.g, b.b);
     p.fillRect(r.intersected(QRect(QPoint(image.width(), 0), QPoint(width() - 1, height() - 1))), bg);
     p.fillRect(r.intersected(QRect(QPoint(0, image.height()), QPoint(image.width() - 1, height() - 1))), bg);
-    paintArrow(p, r);
+    const QRect arrow = arrowBounds().intersected(r);
+    paintArrow(p, arrow);
     // Wherever a paint draws the arrow, it stays on screen until a present
     // erases it: a partial paint (the command box's, say) may draw it at a
     // place the next present has not been told about yet.
-    shownArrow_ += arrowBounds().intersected(r);
+    shownArrow_ += arrow;
     if (r.intersects(notesRect_)) paintNotes(p);
 }
 
 void CanvasView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The arrow can show anywhere on the view.
+    const QSize s = size().expandedTo(QSize(1, 1));
+    if (s != QSize(arrow_.image().width(), arrow_.image().height())) arrow_ = ArrowOverlay(s.width(), s.height());
     if (onResize) onResize(size());
 }
 

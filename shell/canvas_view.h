@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/turtle_state.h"
+#include "platform/arrow_raster.h"
 #include "platform/pixel_canvas.h"
 
 namespace pintaluz {
@@ -41,13 +42,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Draws the arrow as the turtle is now; returns where it is.
     QRect arrowBounds() const;
-    void paintArrow(QPainter& p, const QRect& exposed) const;
+    void paintArrow(QPainter& p, const QRect& bounds) const;
     void paintNotes(QPainter& p) const;
     void layoutNotes();
 
     const PixelCanvas& canvas_;
     const Sprite& turtle_;
+    mutable ArrowOverlay arrow_;  // the view's size, in canvas pixels
     QRegion shownArrow_;  // where the arrow may show on screen now
     QString hint_;
     QString drawingNote_;

@@ -10,6 +10,13 @@ QImage imageView(const PixelImage& image) {
                   qsizetype(image.width()) * 4, QImage::Format_RGB32);
 }
 
+QImage overlayView(const PixelImage& image) {
+    if (image.isNull()) return QImage();
+    // 0 and 0xffRRGGBB are both premultiplied already.
+    return QImage(reinterpret_cast<const uchar*>(image.bits()), image.width(), image.height(),
+                  qsizetype(image.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
 PixelImage fromQImage(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     PixelImage out(rgb.width(), rgb.height());

@@ -12,6 +12,8 @@ namespace pintaluz {
 // drawing, and is valid until the image is replaced (the canvas grows), so
 // take a fresh one for each paint.
 QImage imageView(const PixelImage& image);
+// The same over an overlay (the arrow's): words 0 are transparent.
+QImage overlayView(const PixelImage& image);
 
 // A copy of a Qt picture as our words (a test's picture, a loaded one).
 PixelImage fromQImage(const QImage& image);

@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include "engine/commands.h"
+#include "platform/arrow_raster.h"
 #include "shell_fixture.h"
 
 namespace pintaluz {
@@ -103,6 +104,33 @@ TEST(CanvasView, OnADenseScreenTheArrowIsDrawnAtTheCanvasScale) {
                     ASSERT_EQ(QColor(dense.pixel(2 * x + dx, 2 * y + dy)), QColor(single.pixel(x, y))) << x << "," << y;
         }
     EXPECT_GT(arrow, 20) << "the arrow is on the pictures compared";
+}
+
+// The window shows the arrow the core draws, pixel for pixel, solid and
+// dotted, so that every shell shows the same arrow.
+TEST(CanvasView, TheArrowIsTheCoresOverlay) {
+    StartedWindow w;
+    Engine& e = w->engine();
+    const auto alone = QWidget::RenderFlags(QWidget::DrawWindowBackground);
+    // Plain, slanted, and in the dotted contrast style (pen on the background's colour).
+    const std::function<void()> poses[] = {
+        [] {},
+        [&] { GirarFace(e, 30); },
+        [&] { Cor(e, 4); Fundo(e, 4); GirarFace(e, 200); },
+    };
+    for (const auto& pose : poses) {
+        pose();
+        ArrowOverlay expected(614, 408);
+        ASSERT_FALSE(expected.draw(e.turtle).empty());
+        QImage shown(QSize(614, 408), QImage::Format_RGB32);
+        w->canvasView().render(&shown, {}, {}, alone);
+        const PixelImage& canvas = w->host().pixelCanvas().image();
+        for (int y = 0; y < 408; ++y)
+            for (int x = 0; x < 614; ++x) {
+                const std::uint32_t a = expected.image().pixel(x, y);
+                ASSERT_EQ(QColor(shown.pixel(x, y)), QColor(a ? a : canvas.pixel(x, y))) << x << "," << y;
+            }
+    }
 }
 
 TEST(CanvasView, ANoteSaysAFigureIsBeingDrawnAndNeverEntersThePicture) {
