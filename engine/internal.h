@@ -39,23 +39,29 @@ bool finite(const Sprite& s);
 struct SinCos {
     double c, s;
 };
-// cos and sin of DirecaoParaRadianos(g). A figure keeps coming back to a few
-// headings, so they are remembered: the same values, without the work. 256
-// places: with 64 the tree's headings 0 and 360, which it takes by turns,
-// shared one, and the multiples of 10 of a circle five.
-struct SinCosEntry {
-    std::uint64_t key;  // the heading's bits with bit 32 set; 0 is empty
-    double c, s;
+// cos and sin of DirecaoParaRadianos(g). A figure keeps coming back to the
+// same headings, so they are remembered: the same values, without the work.
+// Two ways in each of 1024 sets: a spiral whose turn is prime to 360 visits
+// all 360 whole headings in turn, and a direct-mapped table, even of 2048,
+// loses about one in six of them to a shared slot every lap; three headings
+// sharing a set are rare. A miss moves way 0 to way 1, so a hit writes nothing.
+struct SinCosCache {
+    static constexpr int kSets = 1024;
+    // The heading's bits with bit 32 set, so that 0 is empty; way 0 is the newer.
+    std::uint64_t key[kSets][2];
+    SinCos value[kSets][2];
 };
-inline thread_local SinCosEntry sinCosCache[256];
-SinCos headingSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key);
+inline thread_local SinCosCache sinCosCache;
+SinCos headingSinCosMiss(float g, std::uint32_t set, std::uint64_t key);
 inline SinCos headingSinCos(float g) {
     const auto bits = bitCast<std::uint32_t>(g);
     const std::uint64_t key = bits | (std::uint64_t(1) << 32);
-    SinCosEntry& en = sinCosCache[(bits * 2654435769u) >> 24];
-    if (en.key != key) [[unlikely]]
-        return headingSinCosMiss(g, en, key);
-    return SinCos{en.c, en.s};
+    const std::uint32_t set = (bits * 2654435769u) >> 22;
+    SinCosCache& c = sinCosCache;
+    if (c.key[set][0] == key) [[likely]]
+        return c.value[set][0];
+    if (c.key[set][1] == key) return c.value[set][1];
+    return headingSinCosMiss(g, set, key);
 }
 
 // What the whole-turn loops of a left or right turn leave: the adjusted

@@ -38,11 +38,15 @@ bool finite(const Sprite& s) {
     return true;
 }
 
-SinCos headingSinCosMiss(float g, SinCosEntry& entry, std::uint64_t key) {
+SinCos headingSinCosMiss(float g, std::uint32_t set, std::uint64_t key) {
     double c, s;
     crSinCos(DirecaoParaRadianos(g), s, c);
-    entry = SinCosEntry{key, c, s};
-    return SinCos{entry.c, entry.s};
+    SinCosCache& cache = sinCosCache;
+    cache.key[set][1] = cache.key[set][0];
+    cache.value[set][1] = cache.value[set][0];
+    cache.key[set][0] = key;
+    cache.value[set][0] = SinCos{c, s};
+    return SinCos{c, s};
 }
 
 }  // namespace detail
