@@ -6,16 +6,16 @@
 # núcleo que só existe no WebAssembly (a seta em vetores, o arredondamento do raster). É o que o ./scripts/testar.sh
 # também faz (os testes cruzado.*), sem o resto.
 #
-#   ./scripts/cruzado.sh            em build-sem-qt, build-windows e build-web
+#   ./scripts/cruzado.sh            em build-testes-sem-qt, build-testes-windows e build-testes-web
 #
 # Outros argumentos vão para o ctest.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
-PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build}"
+PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build-testes}"
 instalar_pacotes cmake make g++ libgtest-dev googletest python3 "${PACOTES_CRUZADOS[@]}"
 compilar_cruzado windows "$PASTA-windows" pintaluz-lote
-compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web
+compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web -- -DBUILD_TESTING=ON
 titulo "Configurando em $PASTA-sem-qt"
 cmake -S "$RAIZ" -B "$PASTA-sem-qt" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF \
   -DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe" \

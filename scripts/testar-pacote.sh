@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# O pacote Debian, a partir de uma compilação já feita (por padrão build/):
+# O pacote Debian, a partir de uma compilação já feita (por padrão build-testes/, a do ./scripts/testar.sh):
 # monta com o cpack, passa o lintian (nenhum erro) e, como root, instala com o
 # apt-get, desenha com o pintaluz-lote instalado e remove o pacote.
 #
@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
-PASTA="$(cd "${1:-$RAIZ/build}" && pwd)"
+PASTA="$(cd "${1:-$RAIZ/build-testes}" && pwd)"
 [ -f "$PASTA/CPackConfig.cmake" ] || erro "$PASTA não é uma compilação do Pintaluz (rode antes ./scripts/testar.sh)"
 for programa in cpack dpkg-shlibdeps file lintian; do
   command -v "$programa" >/dev/null 2>&1 || erro "falta o $programa (o ./scripts/testar.sh instala o que falta)"

@@ -2,8 +2,9 @@
 # Instala o que falta, compila e roda todos os testes, os da janela incluídos
 # (em um Xvfb próprio, por isso não é preciso monitor).
 #
-#   ./scripts/testar.sh                 compilação normal, todos os testes, e de
-#                                       novo o núcleo sem Qt (em PASTA-sem-qt);
+#   ./scripts/testar.sh                 compilação normal em build-testes (PASTA),
+#                                       todos os testes, e de novo o núcleo sem Qt
+#                                       (em PASTA-sem-qt);
 #                                       os dois comparados bit a bit com o mesmo
 #                                       núcleo para Windows (PASTA-windows, no
 #                                       Wine) e para WebAssembly (PASTA-web, no node)
@@ -29,14 +30,16 @@ instalar_pacotes "${PACOTES_TESTES[@]}"
 gerar_locale_pt_br
 
 if [ "$SANITIZADORES" -eq 0 ]; then
-  PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build}"
+  # Not build/, which is iniciar.sh's: each keeps its own options, and running
+  # one after the other rebuilds nothing.
+  PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build-testes}"
   # pintaluz-lote for Windows (run under Wine) and for WebAssembly (run under
   # node): the cruzado.* tests of both Linux builds below compare it with
   # theirs, bit for bit.
   CRUZADOS=()
   if [ "$SO_WEB" -eq 0 ]; then
     compilar_cruzado windows "$PASTA-windows" pintaluz-lote
-    compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web
+    compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web -- -DBUILD_TESTING=ON
     CRUZADOS=(-DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe"
               -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
               -DPINTALUZ_TESTES_NUCLEO_WEB="$PASTA-web/bin/core_tests_web.js")
@@ -60,7 +63,8 @@ fi
 # Chromium and compared with this build's pintaluz-lote.
 testar_web() {
   local web="$PASTA-web"
-  compilar_cruzado web "$web" pintaluz_site
+  # The same options as the build of pintaluz-lote above, in the same folder.
+  compilar_cruzado web "$web" pintaluz_site -- -DBUILD_TESTING=ON
   titulo "Instalando o playwright-core (npm) para os testes da edição web"
   # Debian's nodejs comes without npm; a node installed some other way may
   # bring its own, which Debian's npm package would conflict with.
