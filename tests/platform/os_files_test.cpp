@@ -75,7 +75,7 @@ TEST(OsRead, WhatIsNotARegularFileIsRefusedAtOnce) {
     TempFolder d;
     fs::create_directory(d / "pasta");
     ASSERT_EQ(::mkfifo((d / "fila").c_str(), 0644), 0);
-    ::symlink("nada", (d / "solto").c_str());
+    ASSERT_EQ(::symlink("nada", (d / "solto").c_str()), 0);
     put(d / "arquivo", "x");
     const struct {
         std::string path;
