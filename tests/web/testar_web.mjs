@@ -374,6 +374,77 @@ caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a d
   await page.close();
 });
 
+// Every way of closing every box, and of leaving a menu, hands the keys back
+// to the command box: a click or a tap inside a closing box once left the
+// page's selection there, and no typed key arrived.
+const fechamentos = [
+  // [what, how to get there, how to leave: a key, or a selector to click or tap]
+  ['Ajuda, Fechar', ['#mnuAjuda', '#mnuSintaxe'], '#ajuda .fechar'],
+  ['Ajuda, Esc', ['#mnuAjuda', '#mnuSintaxe'], 'Escape'],
+  ['a caixa sobre o projeto, OK', ['#mnuAjuda', '#mnuAbout'], '#sobre .ok'],
+  ['a caixa sobre o projeto, Enter', ['#mnuAjuda', '#mnuAbout'], 'Enter'],
+  ['a caixa sobre o projeto, Esc', ['#mnuAjuda', '#mnuAbout'], 'Escape'],
+  ['uma mensagem, OK', ['F\n'], '#mensagem .ok'],
+  ['uma mensagem, Enter', ['F\n'], 'Enter'],
+  ['uma mensagem, Esc', ['F\n'], 'Escape'],
+  ['a entrada de um menu que só mostra o comando', ['#mnuComandos'], '#mnuFrente'],
+  ['um menu aberto e fechado na legenda', ['#mnuAjuda'], '#mnuAjuda'],
+  ['um menu fechado por um clique fora dele', ['#mnuComandos'], { fim: '#menus' }],
+  ['um menu fechado com Esc', ['#mnuComandos'], 'Escape'],
+];
+
+async function tocar(page, modo, alvo) {
+  if (typeof alvo === 'object') {  // the far end of an element, where nothing else is
+    const caixa = await page.locator(alvo.fim).boundingBox();
+    const position = { x: caixa.width - 3, y: caixa.height / 2 };
+    if (modo === 'toque') await page.tap(alvo.fim, { position });
+    else await page.click(alvo.fim, { position });
+    return;
+  }
+  if (alvo.startsWith('#') && !(await page.isVisible(alvo))) falhar(`${alvo} não está à vista`);
+  if (alvo.endsWith('\n')) {
+    await page.keyboard.type(alvo.slice(0, -1));
+    await page.keyboard.press('Enter');
+  } else if (!alvo.startsWith('#')) {
+    await page.keyboard.press(alvo);
+  } else if (modo === 'toque') {
+    await page.tap(alvo);
+  } else {
+    await page.click(alvo);
+  }
+}
+
+for (const modo of ['clique', 'toque']) {
+  caso(`fechar cada caixa e sair de cada menu por ${modo} devolve as teclas à caixa de comando`, async () => {
+    const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, hasTouch: modo === 'toque' });
+    try {
+      const page = await abrirPronta(ctx);
+      for (const [oque, caminho, saida] of fechamentos) {
+        if (modo === 'toque' && typeof saida === 'string' && !saida.startsWith('#')) continue;  // a key is a key
+        for (const passo of caminho) await tocar(page, modo, passo);
+        await esperar(page, () => document.querySelector('dialog[open], .menu ul.aberto') !== null, undefined, oque);
+        await tocar(page, modo, saida);
+        igual((await esperarOcioso(page, { responder: false })).caixa, undefined, `uma caixa aberta depois de ${oque}`);
+        await page.keyboard.type('f 1');
+        igual(await textoDaCaixa(page), 'F 1', `as teclas depois de ${oque}`);
+        await page.$eval('#comando', (c) => { c.value = ''; });
+      }
+      // The name prompt and the greeting, at start and after Sair.
+      const nova = await abrir(ctx, '');
+      await esperarCaixa(nova);
+      await nova.keyboard.type('Bia');
+      await tocar(nova, modo, '#entrada .ok');
+      await esperar(nova, () => document.querySelector('dialog[open]')?.id === 'mensagem', undefined, 'a saudação');
+      await tocar(nova, modo, '#mensagem .ok');
+      igual((await esperarOcioso(nova, { responder: false })).caixa, undefined, 'uma caixa aberta depois da saudação');
+      await nova.keyboard.type('f 2');
+      igual(await textoDaCaixa(nova), 'F 2', 'as teclas depois da saudação');
+    } finally {
+      await ctx.close();
+    }
+  });
+}
+
 caso('baixar o desenho: o BMP tem os pixels da tela, o PNG é um PNG', async () => {
   const ctx = await navegador.newContext({ acceptDownloads: true });
   try {

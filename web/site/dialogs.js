@@ -1,8 +1,28 @@
 // The page's boxes: modal, captioned "Logo", one at a time; the help and
 // the about box.
+import { giveCommandTheKeys } from './focus.js';
 import { app, byId } from './program.js';
 
 let boxQueue = Promise.resolve();
+
+// Each box is closed here, by a button or Esc, so that the keys go back to
+// the command box in the same task: the close event comes a task later, and
+// a key typed meanwhile would be lost.
+function closeNow(dialog, value) {
+  dialog.close(value);
+  giveCommandTheKeys();
+}
+
+for (const dialog of document.querySelectorAll('dialog')) {
+  dialog.addEventListener('submit', (ev) => {
+    ev.preventDefault();
+    closeNow(dialog, ev.submitter?.value ?? '');
+  });
+  dialog.addEventListener('cancel', (ev) => {
+    ev.preventDefault();
+    closeNow(dialog, '');
+  });
+}
 
 export function openModal(dialog, focus) {
   return new Promise((resolve) => {

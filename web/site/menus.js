@@ -1,9 +1,8 @@
 // The menu bar: the program's menus (platform/menus.h) and the page's own
 // Desenho menu, by mouse, touch and keyboard.
-import { anyDialogOpen } from './dialogs.js';
+import { giveCommandTheKeys } from './focus.js';
 import { byId } from './program.js';
 
-const command = byId('comando');
 const menuKeys = new Map();
 
 function captionWithKey(caption) {
@@ -29,7 +28,7 @@ export function closeMenus() {
 
 export function backToCommand() {
   closeMenus();
-  if (!anyDialogOpen()) command.focus();
+  giveCommandTheKeys();
 }
 
 // A menu opened from the keyboard has its first entry focused; a caption
@@ -77,7 +76,9 @@ export function buildMenus(menus, actions) {
             actions[entry.name]();
           });
         } else {
+          // A command's card: chosen, it closes the menu, as in the window.
           li.className = 'referencia';
+          li.addEventListener('click', backToCommand);
         }
         ul.append(li);
       }
@@ -109,7 +110,7 @@ export function buildMenus(menus, actions) {
           ul.classList.add('aberto');
           button.setAttribute('aria-expanded', 'true');
         } else {
-          command.focus();
+          giveCommandTheKeys();
         }
       });
     }
@@ -117,7 +118,12 @@ export function buildMenus(menus, actions) {
     bar.append(div);
   }
   document.addEventListener('click', (ev) => {
-    if (!ev.target.closest('.menu')) closeMenus();
+    if (ev.target.closest('.menu') || !document.querySelector('.menu ul.aberto')) return;
+    // A click beside an open menu closes it; the keys go back to the box
+    // unless the click gave them to something else.
+    const active = document.activeElement;
+    closeMenus();
+    if (!active || active === document.body || active.closest('.menu')) giveCommandTheKeys();
   });
   document.addEventListener('keydown', (ev) => {
     if (ev.key === 'Escape' && document.querySelector('.menu ul.aberto')) {

@@ -3,6 +3,7 @@
 // the page keeps answering.
 import { afterMessages, anyDialogOpen, showProgramMessages } from './dialogs.js';
 import { present, presentNextFrame } from './display.js';
+import { giveCommandTheKeys } from './focus.js';
 import { app, byId, withCString } from './program.js';
 import { storeWrittenFiles } from './storage.js';
 
@@ -198,7 +199,7 @@ export function listen() {
   byId('area').addEventListener('mousedown', (ev) => {
     if (ev.target !== command && !command.disabled) {
       ev.preventDefault();
-      command.focus();
+      giveCommandTheKeys();
     }
   });
 }
@@ -207,7 +208,7 @@ export function listen() {
 export function begin() {
   ready = true;
   command.disabled = false;
-  command.focus();
+  giveCommandTheKeys();
 }
 
 // The session ends: the box closes, the program starts afresh.
