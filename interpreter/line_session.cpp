@@ -64,7 +64,7 @@ void LineSession::start() {
     fx_.frame = true;
 }
 
-bool LineSession::busy() const { return figureRunning() || queueAt_ < queue_.size(); }
+bool LineSession::busy() const { return lineRunning() || queueAt_ < queue_.size(); }
 
 bool LineSession::figureRunning() const { return engine_->figure.running(); }
 
@@ -75,6 +75,10 @@ void LineSession::key(char32_t cp) {
     else if (cp >= 0x20) code = cp1252::fromUnicode(cp);
     if (!code) return;  // not in the character set, or a control: the key does nothing
     fx_.hintCleared = true;
+    if (cp == U' ' && waitingStep_) {
+        nextStep();
+        return;
+    }
     const std::uint16_t queued = *code == kEnter ? kQueuedEnter : *code == kBackspace ? kQueuedBackspace : *code;
     if (busy()) queue_.push_back(queued);
     else if (queued == kQueuedEnter) enter();
@@ -117,14 +121,16 @@ bool LineSession::escape() {
     const bool waiting = queueAt_ < queue_.size();
     queue_.clear();
     queueAt_ = 0;
-    if (!figureRunning()) return waiting;
+    if (!lineRunning()) return waiting;
     engine_->figure.stop();
+    walk_.finish(canvasPixels());
+    waitingStep_ = false;
     endLine(true);
     return true;
 }
 
 bool LineSession::undo() {
-    if (figureRunning()) {
+    if (lineRunning()) {
         const std::size_t steps = undo_.undoSteps();
         escape();
         // A figure stopped before it changed anything is taken back by the
@@ -132,6 +138,7 @@ bool LineSession::undo() {
         if (undo_.undoSteps() == steps) return true;
     }
     if (!undo_.undo(*engine_)) return false;
+    walk_.forget();
     unsaved_ = true;
     fx_.frame = true;
     return true;
@@ -140,6 +147,7 @@ bool LineSession::undo() {
 bool LineSession::redo() {
     escape();
     if (!undo_.redo(*engine_)) return false;
+    walk_.forget();
     unsaved_ = true;
     fx_.frame = true;
     return true;
@@ -201,6 +209,7 @@ void LineSession::enter() {
     ++spent_;
     if (keepUndo_) undo_.beforeLine(*engine_);
     changesBefore_ = undo_.changedLines();
+    if (speed_ != Speed::Fast) walk_.before(*engine_, canvasPixels());
     BoxView view(box_);
     LineReport report;
     std::uint8_t code = kEnter;
@@ -216,23 +225,87 @@ void LineSession::enter() {
         fx_.frame = true;
         return;
     }
+    if (speed_ != Speed::Fast) {
+        // The line ends once it has been walked.
+        walk_.after(*engine_, canvasPixels(), clock_.nowNs(), speed_);
+        fx_.frame = true;
+        return;
+    }
     endLine(false);
+}
+
+void LineSession::setSpeed(Speed speed) {
+    speed_ = speed;
+    if (speed == Speed::Fast) {
+        walk_.finish(canvasPixels());
+        walk_.forget();  // kept only while every primitive is walked
+        waitingStep_ = false;
+        fx_.frame = true;
+    }
+    if (speed != Speed::Step) waitingStep_ = false;
+}
+
+bool LineSession::nextStep() {
+    if (!waitingStep_) return false;
+    waitingStep_ = false;
+    return true;
+}
+
+std::optional<LineSession::WalkFrame> LineSession::walkFrame() {
+    if (!walk_.frame(clock_.nowNs(), canvasPixels())) return std::nullopt;
+    return WalkFrame{walk_.shownCanvas(), walk_.shownArrow(), walk_.shownArea()};
 }
 
 void LineSession::runFor(std::int64_t budgetNs) {
     const std::int64_t deadline = deadlineAfter(clock_.nowNs(), budgetNs);
     for (;;) {
-        if (figureRunning()) runFigure(deadline);
-        if (figureRunning() || queueAt_ >= queue_.size()) break;
+        if (lineRunning()) advanceLine(deadline);
+        if (lineRunning() || queueAt_ >= queue_.size()) break;
         typeQueued(deadline);
-        if (!figureRunning() && (queueAt_ >= queue_.size() || clock_.nowNs() >= deadline)) break;
+        if (!lineRunning() && (queueAt_ >= queue_.size() || clock_.nowNs() >= deadline)) break;
     }
     updateNote();
 }
 
+// A running line on, up to the deadline: its figure in chunks, or at a
+// slower speed one walked primitive after another.
+void LineSession::advanceLine(std::int64_t deadline) {
+    for (;;) {
+        if (walk_.walking()) {
+            if (clock_.nowNs() < walk_.endNs()) {
+                fx_.frame = true;
+                return;
+            }
+            walk_.finish(canvasPixels());
+            fx_.frame = true;
+            if (speed_ == Speed::Step && figureRunning() && engine_->figure.hasNext()) waitingStep_ = true;
+        }
+        if (waitingStep_) return;
+        if (!figureRunning()) {
+            endLine(false);
+            return;
+        }
+        if (speed_ == Speed::Fast) {
+            runFigure(deadline);
+            return;
+        }
+        walkPrimitive();
+        if (clock_.nowNs() >= deadline) return;
+    }
+}
+
+void LineSession::walkPrimitive() {
+    Figure& f = engine_->figure;
+    walk_.before(*engine_, canvasPixels());
+    const std::uint64_t ran = f.run(*engine_, 1);
+    spent_ += ran;
+    linePrimitives_ += ran;
+    if (ran) walk_.after(*engine_, canvasPixels(), clock_.nowNs(), speed_);
+}
+
 void LineSession::typeQueued(std::int64_t deadline) {
     std::size_t typed = 0;
-    while (queueAt_ < queue_.size() && !figureRunning()) {
+    while (queueAt_ < queue_.size() && !lineRunning()) {
         const std::uint16_t code = queue_[queueAt_++];
         // A line may cost far more than a key (undo keeps the drawing before it).
         if (code == kQueuedEnter) enter();

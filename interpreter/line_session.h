@@ -27,6 +27,7 @@
 #include "engine/turtle_state.h"
 #include "engine/undo.h"
 #include "interpreter/dispatcher.h"
+#include "interpreter/turtle_walk.h"
 
 namespace pintaluz {
 
@@ -112,8 +113,10 @@ public:
     void recall(int step);
 
     // --- running ---------------------------------------------------------
-    // A figure runs, or keys wait to be typed.
+    // A line runs (its figure, or its walk at a slower speed), or keys wait
+    // to be typed.
     bool busy() const;
+    bool lineRunning() const { return line_.has_value(); }
     bool figureRunning() const;
     // Runs the figure, then the keys that wait, for about `budgetNs` by the
     // clock; returns at once when idle. Call it until busy() is false.
@@ -125,6 +128,14 @@ public:
     bool limitReached() const { return limitReached_; }
     // The limit is spent: the next line would be refused.
     bool limitSpent() const { return limited_ && spent_ >= limit_; }
+
+    // «Aula > Velocidade». Changing it takes effect from the next primitive.
+    void setSpeed(Speed speed);
+    Speed speed() const { return speed_; }
+    // «Passo a passo»: the line waits for the next step (Space, or the
+    // «Próximo passo» button, which calls nextStep).
+    bool waitingForStep() const { return waitingStep_; }
+    bool nextStep();
 
     // --- output ----------------------------------------------------------
     const BoxState& box() const { return box_; }
@@ -142,11 +153,25 @@ public:
     void keepUndo(bool keep) { keepUndo_ = keep; }
     SessionEffects takeEffects();
 
+    // At a slower speed, while a primitive is being walked: what to show in
+    // the canvas's place and the arrow to draw, at this moment (each call
+    // reads the clock); nothing otherwise: show the canvas and the engine's
+    // arrow as always.
+    struct WalkFrame {
+        const PixelImage& canvas;
+        const Sprite& arrow;
+        PixelRect area;  // where the picture differs from the canvas
+    };
+    std::optional<WalkFrame> walkFrame();
+
 private:
     void insert(std::uint16_t key);  // a character, or kQueuedBackspace
     void enter();
     void typeQueued(std::int64_t deadline);
     void runFigure(std::int64_t deadline);
+    void advanceLine(std::int64_t deadline);
+    void walkPrimitive();
+    const PixelImage* canvasPixels() const { return host_.canvas().pixels(); }
     void endLine(bool stopped);
     void updateNote();
 
@@ -174,6 +199,9 @@ private:
     bool keepUndo_ = true;
     bool boxOverflowed_ = false;  // a key found the box full, on this line
     bool lineWasCut_ = false;     // the line now ending
+    Speed speed_ = Speed::Fast;
+    TurtleWalk walk_;
+    bool waitingStep_ = false;
     SessionEffects fx_;
 };
 

@@ -73,6 +73,10 @@ public:
     // a smaller one takes the snapshot's size.
     virtual CanvasSnapshot snapshot() const = 0;
     virtual void restore(const CanvasSnapshot& s) = 0;
+
+    // The persistent image itself, for what shows it some other way than
+    // whole (the slower speeds walk a line onto it); null if it has none.
+    virtual const PixelImage* pixels() const { return nullptr; }
 };
 
 // Outer window size and screen resolution, as twips.

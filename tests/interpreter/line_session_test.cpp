@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +248,127 @@ TEST(LineSession, TheUnsavedDrawing) {
     EXPECT_TRUE(f.s.unsavedDrawing());
     f.type("ABRIR CASA\r");
     EXPECT_FALSE(f.s.unsavedDrawing());
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+// Every golden script, typed at each speed, ends in the same drawing and
+// state as at full speed: the slower speeds only show.
+TEST(LineSessionSpeed, EverySpeedEndsWhereFullSpeedEnds) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> scripts;
+    for (const auto& entry : fs::directory_iterator(PINTALUZ_GOLDEN_DIR))
+        if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_FALSE(scripts.empty());
+    for (const fs::path& script : scripts) {
+        SCOPED_TRACE(script.filename().string());
+        std::ifstream in(script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Fixture fast;
+        fast.s.paste(text.str() + "\n");
+        fast.finish();
+        for (Speed speed : {Speed::Normal, Speed::Slow, Speed::Step}) {
+            SCOPED_TRACE(int(speed));
+            // Ten seconds a look: every walk is over at the next one.
+            Fixture slow(std::string("/nonexistent-pintaluz-folder"), 10000 * kMs);
+            slow.s.setSpeed(speed);
+            slow.s.paste(text.str() + "\n");
+            while (slow.s.busy()) {
+                slow.s.runFor(kSlice);
+                (void)slow.s.walkFrame();
+                slow.s.nextStep();
+            }
+            EXPECT_EQ(slow.state(), fast.state());
+            EXPECT_TRUE(testing::samePixels(slow.host.pixelCanvas().image(), fast.host.pixelCanvas().image()));
+        }
+    }
+}
+
+TEST(LineSessionSpeed, SlowWalksFrenteCemInASecondRevealingTheLineAsItGoes) {
+    Fixture f;
+    f.s.setSpeed(Speed::Slow);
+    const PixelImage before = f.host.pixelCanvas().image();
+    const float x0 = f.s.engine().turtle[0].x1, y0 = f.s.engine().turtle[0].y1;
+    f.type("FRENTE 100\r");
+    const std::int64_t start = f.clock.now();
+    const PixelImage after = f.host.pixelCanvas().image();  // drawn whole at once, underneath
+
+    while (f.clock.now() - start < 500 * kMs) f.s.runFor(kSlice);
+    auto frame = f.s.walkFrame();
+    ASSERT_TRUE(frame);
+    // The arrow is halfway up, and only the line's lower half shows.
+    EXPECT_NEAR(frame->arrow[0].x1, x0, 1.0);
+    EXPECT_NEAR(frame->arrow[0].y1, y0 - 50, 3.0);
+    int shownAbove = 0, shownBelow = 0, hidden = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y)) {
+                EXPECT_EQ(frame->canvas.pixel(x, y), after.pixel(x, y));
+                continue;
+            }
+            if (frame->canvas.pixel(x, y) == before.pixel(x, y)) ++hidden;
+            else (y < y0 - 55 ? shownAbove : shownBelow)++;
+        }
+    EXPECT_EQ(shownAbove, 0);
+    EXPECT_GT(shownBelow, 40);
+    EXPECT_GT(hidden, 40);
+    EXPECT_TRUE(f.s.busy());
+    EXPECT_FALSE(f.s.takeEffects().lines.size());
+
+    while (f.s.busy()) f.s.runFor(kSlice);
+    const double seconds = double(f.clock.now() - start) / 1e9;
+    EXPECT_GT(seconds, 0.9);
+    EXPECT_LT(seconds, 1.1);
+    EXPECT_FALSE(f.s.walkFrame());
+    EXPECT_TRUE(testing::samePixels(f.host.pixelCanvas().image(), after));
+}
+
+TEST(LineSessionSpeed, StepByStepWaitsForSpaceBetweenPrimitives) {
+    Fixture f;
+    f.s.setSpeed(Speed::Step);
+    f.type("QUADRADOD 50\r");
+    int steps = 0;
+    while (f.s.busy()) {
+        f.s.runFor(kSlice);
+        if (f.s.waitingForStep()) {
+            ++steps;
+            // Waiting, time alone does nothing.
+            const std::string state = f.state();
+            for (int i = 0; i < 20; ++i) f.s.runFor(kSlice);
+            EXPECT_EQ(f.state(), state);
+            f.s.key(U' ');
+        }
+        ASSERT_LT(steps, 100);
+    }
+    Fixture fast;
+    fast.type("QUADRADOD 50\r");
+    fast.finish();
+    EXPECT_EQ(f.state(), fast.state());
+    EXPECT_GE(steps, 7);  // between the square's moves and turns
+    EXPECT_EQ(f.box(), "");
+}
+
+TEST(LineSessionSpeed, EscDuringAWalkStopsWithWhatRan) {
+    Fixture f;
+    f.s.setSpeed(Speed::Slow);
+    f.type("F 10\rQUADRADOD 80\r");
+    for (int i = 0; i < 1500; ++i) f.s.runFor(kSlice);
+    EXPECT_TRUE(f.s.busy());
+    f.type("D 90\r");  // typed ahead: dropped with the rest
+    EXPECT_TRUE(f.s.escape());
+    EXPECT_FALSE(f.s.busy());
+    EXPECT_FALSE(f.s.walkFrame());
+    f.s.undo();
+    Fixture want;
+    want.type("F 10\r");
+    EXPECT_EQ(f.state(), want.state());
+    EXPECT_TRUE(testing::samePixels(f.host.pixelCanvas().image(), want.host.pixelCanvas().image()));
 }
 
 }  // namespace
