@@ -68,6 +68,12 @@ PictureOutcome Abrir(Engine& e, std::string_view t);
 // "\" or "/". « CASA», «\CASA» and « \CASA» all give «CASA»; «\FOTOS\CASA»
 // gives «FOTOS\CASA», a file in a sub-folder.
 std::string_view pictureName(std::string_view t);
+// A name never leaves the folder: one with a ".." component, a drive letter
+// or one separator more in front saves and opens nothing, and says so.
+// A name text the row's window would cut short (non-blank characters beyond
+// it) would name another drawing: it is refused with a message saying how
+// long a name can be. `whole` is the line from the row's text start to its end.
+PictureOutcome refuseLongPictureName(Engine& e, std::string_view whole, std::size_t window);
 
 }  // namespace pintaluz
 

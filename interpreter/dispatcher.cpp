@@ -116,11 +116,19 @@ LineReport runLine(Engine& e, std::string_view line) {
     case ParamKind::Pair:
         runPair(e, row, r);
         break;
-    case ParamKind::NameText:
+    case ParamKind::NameText: {
         r.text = cut(line, row.textStart(), row.textLength);
+        const std::string_view whole = cut(line, row.textStart(), (long long)line.size());
+        // A name that begins beyond the window is no name at all, as before.
+        const bool cutShort = whole.substr(r.text.size()).find_first_not_of(" \t") != std::string_view::npos;
+        if (cutShort && !pictureName(r.text).empty()) {
+            r.picture = refuseLongPictureName(e, whole, std::size_t(row.textLength));
+            break;
+        }
         r.picture = std::get<PictureOutcome (*)(Engine&, std::string_view)>(row.action)(e, r.text);
         r.ran = true;
         break;
+    }
     }
     return r;
 }

@@ -99,6 +99,14 @@ inline std::string cannotSavePicture(std::string_view path, std::string_view why
     return "Não foi possível salvar o desenho em \"" + std::string(path) + "\": " + std::string(why);
 }
 
+// A picture name that would reach past the drawings folder ("..", "C:").
+inline constexpr std::string_view kNameLeavesDrawingsFolder = "O nome do desenho não pode sair da pasta dos desenhos";
+// A picture name longer than SALVAR and ABRIR read: `room` characters fit, `typed` were typed.
+inline std::string pictureNameTooLong(std::size_t room, std::size_t typed) {
+    return "O nome do desenho pode ter até " + std::to_string(room) + " caracteres, e esse tem " +
+           std::to_string(typed) + ": escolha um nome mais curto.";
+}
+
 // Why, for both.
 inline constexpr std::string_view kNameHasBadCharacters = "o nome tem caracteres que não podem ser usados.";
 inline constexpr std::string_view kNameTooLong = "o nome é comprido demais.";

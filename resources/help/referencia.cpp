@@ -424,7 +424,10 @@ void forTeachers(std::ostream& out) {
               "1, números grandes demais para o comando.");
     item(out, "Em SALVAR e ABRIR, o nome é o que vem depois do comando, sem os espaços do começo e sem uma "
               "barra \\ ou / no começo; o arquivo é sempre nome.bmp dentro da pasta dos desenhos. Sem nome, "
-              "nada é gravado nem aberto, e uma mensagem diz como escrever.");
+              "nada é gravado nem aberto, e uma mensagem diz como escrever. Também não grava nem abre nada, "
+              "e diz por quê, um nome que passe dos 30 caracteres lidos (que seria cortado no nome de outro "
+              "desenho) ou que sairia da pasta dos desenhos: com .., com uma letra de unidade como C: ou "
+              "com mais uma barra no começo.");
     item(out, "F sozinho é a única linha que mostra uma mensagem de erro. As dicas só explicam: nunca mudam o "
               "que a linha fez.");
     out << "\nOnde cada comando lê o que vem depois do nome:\n\n";

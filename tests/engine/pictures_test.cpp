@@ -113,13 +113,14 @@ TEST(PicturePaths, AlwaysInsideTheFolder) {
         {"salvar   /casa", "ESCOLA/CASA.bmp"},
         {"salvar\\sub\\casa", "ESCOLA/SUB/CASA.bmp"},
         {"salvar sub/casa", "ESCOLA/SUB/CASA.bmp"},
-        {"salvar\\\\casa", "ESCOLA/CASA.bmp"},  // only one separator is dropped; two in a row are one
         {"salvar  casa  ", "ESCOLA/CASA  .bmp"},  // blanks at the end are part of the name
         {"salvar casa velha", "ESCOLA/CASA VELHA.bmp"},
         {"SaLvAr Casa", "ESCOLA/CASA.bmp"},
-        // 30 characters, the blank after the keyword counted.
-        {"salvar abcdefghijklmnopqrstuvwxyz0123456789", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ012.bmp"},
-        {"salvarabcdefghijklmnopqrstuvwxyz0123456789", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.bmp"},
+        // 30 characters, the blank after the keyword counted; blanks beyond them are no part of the name.
+        {"salvar abcdefghijklmnopqrstuvwxyz012", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ012.bmp"},
+        {"salvarabcdefghijklmnopqrstuvwxyz0123", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.bmp"},
+        {"salvar abcdefghijklmnopqrstuvwxyz012     ", "ESCOLA/ABCDEFGHIJKLMNOPQRSTUVWXYZ012.bmp"},
+        {"salvar\\sub\\abcdefghijklmnopqrstuvw", "ESCOLA/SUB/ABCDEFGHIJKLMNOPQRSTUVW.bmp"},
         // Windows-1252 upper case, stored as UTF-8; œ and ÿ are where Latin-1 goes wrong.
         {"salvar maçã", "ESCOLA/MAÇÃ.bmp"},
         {"salvar œuvre ÿ", "ESCOLA/ŒUVRE Ÿ.bmp"},
@@ -175,6 +176,85 @@ TEST(PicturePaths, AnEmptyNameSavesAndOpensNothingAndSaysHow) {
         ASSERT_EQ(room.messages().size(), 1u);
         EXPECT_EQ(room.messages()[0], c.message);
         expectUnchanged(before, room);  // the arrow stays hidden too
+        EXPECT_EQ(listing(room.root.path()), entries);
+    }
+}
+
+// A shared folder must keep a child's name inside it, whatever was typed:
+// nothing is written or opened anywhere, and the message says why.
+TEST(PicturePaths, NamesThatWouldLeaveTheFolderAreRefused) {
+    const std::string kLeaves = "O nome do desenho não pode sair da pasta dos desenhos";
+    const char* const names[] = {
+        "..\\fora",  "../fora",      " ..\\fora",     "\\..\\fora", "sub\\..\\..\\fora", "sub/../../fora",
+        "..",        "\\..",          "sub\\..",       "...\\fora",  ".. \\fora",      "sub\\. .\\fora",
+        "c:fora",    "c:\\fora",      "Z:/fora",       "\\\\servidor\\aula\\fora", "//servidor/fora", "\\/fora",
+    };
+    for (const char* name : names) {
+        for (const char* command : {"salvar", "abrir"}) {
+            const std::string typed = std::string(command) + name;
+            SCOPED_TRACE(typed);
+            Classroom room;
+            ASSERT_TRUE(QDir(room.path("ESCOLA")).mkdir("SUB"));
+            ASSERT_TRUE(QFile::copy(kFixtures + "/good_24bit.bmp", room.path("FORA.bmp")));
+            room.type("f 50");
+            room.type("invisivel");
+            const QStringList entries = listing(room.root.path());
+            const Snapshot before(room);
+            room.type(typed);
+            ASSERT_EQ(room.messages().size(), 1u);
+            EXPECT_EQ(room.messages()[0], kLeaves);
+            expectUnchanged(before, room);  // not even the arrow shown again
+            EXPECT_EQ(listing(room.root.path()), entries);
+        }
+    }
+    // Dots that climb nothing are a name like any other.
+    for (const char* name : {"casa..", ".casa", "sub\\.\\casa", "a..b"}) {
+        SCOPED_TRACE(name);
+        Classroom room;
+        ASSERT_TRUE(QDir(room.path("ESCOLA")).mkdir("SUB"));
+        room.type(std::string("salvar ") + name);
+        room.type(std::string("abrir ") + name);
+        EXPECT_TRUE(room.messages().empty()) << room.messages().front();
+    }
+}
+
+// A name longer than the 30 characters read would be cut into another
+// drawing's name («..._1» and «..._2» both «..._»): refused, saying how long
+// a name can be, and the drawing of the shorter name untouched.
+TEST(PicturePaths, ANameLongerThanWhatIsReadIsRefused) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"salvar desenho_da_casa_azul_da_vovo_2",
+         "O nome do desenho pode ter até 29 caracteres, e esse tem 30: escolha um nome mais curto."},
+        {"salvardesenho_da_casa_azul_da_vovo_22",
+         "O nome do desenho pode ter até 30 caracteres, e esse tem 31: escolha um nome mais curto."},
+        {"salvar desenho_da_casa_azul_da_vovo_2 e mais",
+         "O nome do desenho pode ter até 29 caracteres, e esse tem 37: escolha um nome mais curto."},
+        {"salvar   \\desenho_da_casa_azul_da_vovo_2  ",
+         "O nome do desenho pode ter até 26 caracteres, e esse tem 30: escolha um nome mais curto."},
+        {"abrir desenho_da_casa_azul_da_vovo_2",
+         "O nome do desenho pode ter até 29 caracteres, e esse tem 30: escolha um nome mais curto."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Classroom room;
+        room.type("f 50");
+        room.type("salvar desenho_da_casa_azul_da_vovo_");
+        ASSERT_TRUE(room.messages().empty()) << room.messages().front();
+        const QString shorter = room.path("ESCOLA/DESENHO_DA_CASA_AZUL_DA_VOVO_.bmp");
+        const QByteArray bytes = readAll(shorter);
+        room.type("d 90");
+        room.type("f 70");
+        room.type("invisivel");
+        const QStringList entries = listing(room.root.path());
+        const Snapshot before(room);
+        room.type(c.typed);
+        ASSERT_EQ(room.messages().size(), 1u);
+        EXPECT_EQ(room.messages()[0], c.message);
+        expectUnchanged(before, room);
+        EXPECT_EQ(readAll(shorter), bytes);
         EXPECT_EQ(listing(room.root.path()), entries);
     }
 }
