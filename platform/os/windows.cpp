@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -18,6 +19,7 @@
 #include "platform/os/arguments.h"
 #include "platform/os/bounded_read.h"
 #include "platform/os/files.h"
+#include "platform/os/places.h"
 
 namespace pintaluz::os {
 namespace {
@@ -333,5 +335,84 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
 void useUtf8Console() { ::SetConsoleOutputCP(CP_UTF8); }
 
 int endRequestDescriptor() { return -1; }
+
+// --- Places ------------------------------------------------------------------------
+
+namespace {
+
+std::wstring knownFolder(REFKNOWNFOLDERID id) {
+    PWSTR p = nullptr;
+    std::wstring out;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &p)) && p) out = p;
+    ::CoTaskMemFree(p);
+    return out;
+}
+
+std::wstring withoutTrailingSeparator(std::wstring path) {
+    while (path.size() > 1 && isSeparator(path.back()) && !(path.size() == 3 && path[1] == L':')) path.pop_back();
+    return path;
+}
+
+// `inner` is `outer` or lies inside it, letters compared as the file system does.
+bool liesIn(const std::wstring& inner, const std::wstring& outer) {
+    if (outer.empty() || inner.size() < outer.size()) return false;
+    if (::CompareStringOrdinal(inner.data(), int(outer.size()), outer.data(), int(outer.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    return inner.size() == outer.size() || isSeparator(inner[outer.size()]) || isSeparator(outer.back());
+}
+
+std::wstring programFolderWide() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
+        if (n == 0) return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            break;
+        }
+        buf.resize(buf.size() * 2);
+    }
+    return folderOf(buf);
+}
+
+}  // namespace
+
+std::string programFolder() { return fromWide(programFolderWide().c_str()); }
+
+std::string picturesFolder() { return fromWide(knownFolder(FOLDERID_Pictures).c_str()); }
+
+bool installedProgram() {
+    const std::wstring here = withoutTrailingSeparator(programFolderWide());
+    for (REFKNOWNFOLDERID id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86})
+        if (liesIn(here, withoutTrailingSeparator(knownFolder(id)))) return true;
+    return false;
+}
+
+bool isFolder(const std::string& path) {
+    const std::wstring w = widen(path);
+    if (w.empty()) return false;
+    const DWORD a = ::GetFileAttributesW(w.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool makeFolders(const std::string& path) {
+    const std::wstring w = widen(absolutePath(path));
+    if (w.empty()) return false;
+    // SHCreateDirectoryExW wants an absolute path and makes the parents too.
+    const int r = ::SHCreateDirectoryExW(nullptr, w.c_str(), nullptr);
+    return (r == ERROR_SUCCESS || r == ERROR_ALREADY_EXISTS || r == ERROR_FILE_EXISTS) && isFolder(path);
+}
+
+std::string absolutePath(const std::string& path) {
+    const std::wstring w = widen(path);
+    if (w.empty()) return {};
+    const DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return {};
+    std::wstring full(n, L'\0');
+    const DWORD m = ::GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
+    if (m == 0 || m >= n) return {};
+    full.resize(m);
+    return fromWide(withoutTrailingSeparator(full).c_str());
+}
 
 }  // namespace pintaluz::os
