@@ -15,6 +15,9 @@ PACOTES_PROGRAMA=(
 # The Windows build (mingw-w64, run under Wine) and the WebAssembly build
 # (emscripten, run under node, which it brings).
 PACOTES_CRUZADOS=(g++-mingw-w64-x86-64 wine wine64 emscripten)
+# The Windows window and its packages: the installer through wixl, the icon
+# put together by a Python script, Logo.txt written under Wine.
+PACOTES_WINDOWS=(cmake make g++-mingw-w64-x86-64 wine wine64 wixl python3)
 # What the web edition needs to build and be served: Debian's emscripten
 # (with its node) and python3 for the local server.
 PACOTES_WEB=(
@@ -36,7 +39,7 @@ PACOTES_TESTES=(
   valgrind util-linux python3 locales
   libmpfr-dev
   desktop-file-utils appstream lintian dpkg-dev file
-  "${PACOTES_CRUZADOS[@]}" "${PACOTES_WEB[@]}" chromium
+  "${PACOTES_CRUZADOS[@]}" "${PACOTES_WINDOWS[@]}" "${PACOTES_WEB[@]}" chromium
   clang-14 libclang-rt-14-dev
 )
 

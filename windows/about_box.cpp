@@ -1,0 +1,202 @@
+#include "windows/about_box.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/commands.h"
+#include "interpreter/dispatcher.h"
+#include "platform/design.h"
+#include "platform/headless/headless_host.h"
+#include "platform/texts.h"
+#include "windows/flor.h"
+#include "windows/wide.h"
+
+namespace pintaluz::win {
+namespace {
+
+constexpr wchar_t kAboutClass[] = L"PintaluzSobre";
+constexpr DWORD kAboutStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// Where the flower lies on the canvas the lines are drawn on: around the
+// origin, cut to the size of the picture box.
+constexpr design::Rect kFlowerCut{287, 174, design::kAboutImage.width, design::kAboutImage.height};
+
+struct AboutBox {
+    HWND hwnd = nullptr;
+    int scale = 1;
+    std::wstring folderLine;
+    PixelImage flower;
+    bool showing = false;
+    bool closed = false;
+    HFONT font = nullptr;
+};
+
+AboutBox* openBox = nullptr;
+
+PixelImage drawFlower() {
+    HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, ".");
+    Engine e(host);
+    startUp(e);
+    std::string_view all(kFlowerLines);
+    while (!all.empty()) {
+        const std::size_t end = all.find('\n');
+        std::string_view line = all.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        runLine(e, line);
+        while (e.figure.running()) e.figure.run(e, 1u << 20);
+        all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
+    }
+    const PixelImage& canvas = host.pixelCanvas().image();
+    PixelImage out(kFlowerCut.width, kFlowerCut.height);
+    for (int y = 0; y < kFlowerCut.height; ++y)
+        for (int x = 0; x < kFlowerCut.width; ++x) out.setPixel(x, y, canvas.pixel(kFlowerCut.x + x, kFlowerCut.y + y));
+    return out;
+}
+
+bool inside(const design::Rect& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
+
+RECT scaled(const design::Rect& r, int s) { return RECT{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}; }
+
+void paintBox(AboutBox& b, HDC dc) {
+    const int s = b.scale;
+    RECT client{};
+    ::GetClientRect(b.hwnd, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    if (b.showing) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = b.flower.width();
+        bi.bmiHeader.biHeight = -b.flower.height();
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        ::StretchDIBits(dc, design::kAboutImage.x * s, design::kAboutImage.y * s, b.flower.width() * s,
+                        b.flower.height() * s, 0, 0, b.flower.width(), b.flower.height(), b.flower.bits(), &bi,
+                        DIB_RGB_COLORS, SRCCOPY);
+    }
+    HGDIOBJ old = ::SelectObject(dc, b.font);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    const std::wstring first = widen(texts::kAboutFirstCredit), second = widen(texts::kAboutSecondCredit);
+    RECT r1 = scaled(design::kAboutLabel1, s), r2 = scaled(design::kAboutLabel2, s),
+         r3 = scaled(design::kAboutFolderLine, s);
+    const UINT centred = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    ::DrawTextW(dc, first.c_str(), int(first.size()), &r1, centred);
+    ::DrawTextW(dc, second.c_str(), int(second.size()), &r2, centred);
+    ::DrawTextW(dc, b.folderLine.c_str(), int(b.folderLine.size()), &r3, centred | DT_PATH_ELLIPSIS);
+    ::SelectObject(dc, old);
+}
+
+LRESULT CALLBACK aboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE)
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+    auto* b = reinterpret_cast<AboutBox*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!b) return ::DefWindowProcW(hwnd, msg, wp, lp);
+    switch (msg) {
+    case WM_MOUSEMOVE: {
+        const int x = short(LOWORD(lp)) / b->scale, y = short(HIWORD(lp)) / b->scale;
+        // Over the second line the picture shows (the line lies in front of
+        // the picture box); over the box's own surface it goes; over the
+        // first line and the picture box nothing changes.
+        bool show = b->showing;
+        if (inside(design::kAboutLabel2, x, y)) show = true;
+        else if (!inside(design::kAboutLabel1, x, y) && !inside(design::kAboutImage, x, y)) show = false;
+        if (show != b->showing) {
+            b->showing = show;
+            const RECT r = scaled(design::kAboutImage, b->scale);
+            ::InvalidateRect(hwnd, &r, FALSE);
+        }
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(hwnd, &ps);
+        paintBox(*b, dc);
+        ::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCHITTEST: {
+        // The user cannot move it: the caption is no handle.
+        const LRESULT hit = ::DefWindowProcW(hwnd, msg, wp, lp);
+        return hit == HTCAPTION ? HTNOWHERE : hit;
+    }
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_MOVE) return 0;
+        break;
+    case WM_KEYDOWN:
+        if (wp == VK_ESCAPE) ::DestroyWindow(hwnd);
+        return 0;
+    case WM_CLOSE:
+        ::DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        b->closed = true;
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void registerAboutBox(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = aboutProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kAboutClass;
+    ::RegisterClassExW(&wc);
+}
+
+void runAboutBox(HWND owner, int scale, const std::string& drawingsFolder) {
+    if (openBox) return;
+    AboutBox b;
+    b.scale = scale;
+    b.folderLine = widen(texts::drawingsAreIn(drawingsFolder));
+    b.flower = drawFlower();  // built afresh each time, as the box is
+    b.font = ::CreateFontW(-int(std::lround(8.0 * 96 * scale / 72.0)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg");
+    RECT r{0, 0, design::kAboutWidth * scale, design::kAboutHeight * scale};
+    ::AdjustWindowRectEx(&r, kAboutStyle, FALSE, WS_EX_DLGMODALFRAME);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // Centred on the screen each time it opens.
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const int x = (mi.rcMonitor.left + mi.rcMonitor.right - w) / 2, y = (mi.rcMonitor.top + mi.rcMonitor.bottom - h) / 2;
+    b.hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kAboutClass, widen(texts::kAboutTitle).c_str(), kAboutStyle, x, y,
+                               w, h, owner, nullptr, ::GetModuleHandleW(nullptr), &b);
+    if (!b.hwnd) {
+        ::DeleteObject(b.font);
+        return;
+    }
+    if (HMENU sys = ::GetSystemMenu(b.hwnd, FALSE)) ::DeleteMenu(sys, SC_MOVE, MF_BYCOMMAND);
+    openBox = &b;
+    ::EnableWindow(owner, FALSE);
+    ::ShowWindow(b.hwnd, SW_SHOW);
+    ::SetFocus(b.hwnd);
+    MSG m;
+    while (!b.closed) {
+        const BOOL got = ::GetMessageW(&m, nullptr, 0, 0);
+        if (got == 0) {
+            ::PostQuitMessage(int(m.wParam));  // for the main loop
+            break;
+        }
+        if (got == -1) break;
+        ::TranslateMessage(&m);
+        ::DispatchMessageW(&m);
+    }
+    // The owner first, so the system hands it the activation.
+    ::EnableWindow(owner, TRUE);
+    if (!b.closed) ::DestroyWindow(b.hwnd);
+    openBox = nullptr;
+    ::DeleteObject(b.font);
+}
+
+void closeAboutBoxes() {
+    if (openBox && !openBox->closed) ::DestroyWindow(openBox->hwnd);
+}
+
+}  // namespace pintaluz::win

@@ -1,0 +1,109 @@
+#include "windows/dialogs.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/texts.h"
+#include "windows/wide.h"
+
+namespace pintaluz::win {
+namespace {
+
+constexpr int kEditId = 100;
+
+// A dialog template built in memory: no resource script to keep in step
+// with the texts, which live in one place.
+class Template {
+public:
+    Template(const std::wstring& caption, short cx, short cy) {
+        DLGTEMPLATE t{};
+        t.style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        t.cx = cx;
+        t.cy = cy;
+        put(&t, sizeof t);
+        word(0);  // no menu
+        word(0);  // the dialog class
+        text(caption);
+        word(9);  // the dialog font's points
+        text(L"MS Shell Dlg");
+        countAt_ = offsetof(DLGTEMPLATE, cdit);
+    }
+    void control(DWORD style, short x, short y, short cx, short cy, WORD id, WORD kind, const std::wstring& caption) {
+        align();
+        DLGITEMTEMPLATE i{};
+        i.style = style | WS_CHILD | WS_VISIBLE;
+        i.x = x;
+        i.y = y;
+        i.cx = cx;
+        i.cy = cy;
+        i.id = id;
+        put(&i, sizeof i);
+        word(0xFFFF);
+        word(kind);  // 0x80 button, 0x81 edit, 0x82 static
+        text(caption);
+        word(0);  // no creation data
+        ++*reinterpret_cast<WORD*>(bytes_.data() + countAt_);
+    }
+    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+
+private:
+    void put(const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        bytes_.insert(bytes_.end(), b, b + n);
+    }
+    void word(WORD w) { put(&w, sizeof w); }
+    void text(const std::wstring& s) { put(s.c_str(), (s.size() + 1) * sizeof(wchar_t)); }
+    void align() {
+        while (bytes_.size() % 4) bytes_.push_back(0);
+    }
+    std::vector<std::uint8_t> bytes_;
+    std::size_t countAt_;
+};
+
+struct Asked {
+    std::optional<std::string> text;
+};
+
+INT_PTR CALLBACK askProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        ::SetWindowLongPtrW(dlg, DWLP_USER, lp);
+        ::SetFocus(::GetDlgItem(dlg, kEditId));
+        return FALSE;  // the focus is set
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) {
+            HWND edit = ::GetDlgItem(dlg, kEditId);
+            std::wstring w(std::size_t(::GetWindowTextLengthW(edit)) + 1, L'\0');
+            w.resize(std::size_t(::GetWindowTextW(edit, w.data(), int(w.size()))));
+            reinterpret_cast<Asked*>(::GetWindowLongPtrW(dlg, DWLP_USER))->text = narrow(w);
+            ::EndDialog(dlg, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wp) == IDCANCEL) {
+            ::EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void showMessage(HWND owner, const std::string& text) {
+    ::MessageBoxW(owner, widen(text).c_str(), widen(texts::kCaption).c_str(), MB_OK | MB_SETFOREGROUND);
+}
+
+std::optional<std::string> askText(HWND owner, const std::string& prompt) {
+    // Dialog units, as the system's own input boxes are laid out.
+    Template t(widen(texts::kCaption), 240, 64);
+    t.control(SS_LEFT, 7, 7, 170, 24, 0xFFFF, 0x82, widen(prompt));
+    t.control(BS_DEFPUSHBUTTON | WS_TABSTOP, 183, 6, 50, 14, IDOK, 0x80, widen(texts::kOk));
+    t.control(BS_PUSHBUTTON | WS_TABSTOP, 183, 23, 50, 14, IDCANCEL, 0x80, widen(texts::kCancel));
+    t.control(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 43, 226, 13, kEditId, 0x81, L"");
+    Asked asked;
+    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.get(), owner, askProc, LPARAM(&asked));
+    return asked.text;
+}
+
+}  // namespace pintaluz::win

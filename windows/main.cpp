@@ -1,0 +1,134 @@
+// pintaluz.exe: the Win32 window over the core.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pintaluz/version.h"
+#include "platform/cp1252.h"
+#include "platform/line_reader.h"
+#include "platform/os/arguments.h"
+#include "platform/os/files.h"
+#include "platform/os/places.h"
+#include "platform/pixel_image.h"
+#include "platform/texts.h"
+#include "platform/window_options.h"
+#include "windows/dialogs.h"
+#include "windows/main_window.h"
+#include "windows/wide.h"
+
+using namespace pintaluz;
+
+namespace {
+
+// A window program has no console of its own: text goes to the one it was
+// started from, to a redirected handle, or, with neither, to a box.
+void say(DWORD which, const std::string& utf8) {
+    HANDLE h = ::GetStdHandle(which);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+        if (::AttachConsole(ATTACH_PARENT_PROCESS)) h = ::GetStdHandle(which);
+    }
+    DWORD mode = 0, done = 0;
+    if (h && h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode)) {
+        const std::wstring w = win::widen(utf8);
+        ::WriteConsoleW(h, w.c_str(), DWORD(w.size()), &done, nullptr);
+    } else if (h && h != INVALID_HANDLE_VALUE) {
+        ::WriteFile(h, utf8.data(), DWORD(utf8.size()), &done, nullptr);
+    } else {
+        win::showMessage(nullptr, utf8);
+    }
+}
+
+// The lines of --executar as the box gets them, or why they cannot be had.
+std::optional<std::vector<std::string>> readScript(const std::string& path, std::string& error) {
+    if (os::isFolder(path)) {
+        error = texts::scriptIsFolder(path);
+        return std::nullopt;
+    }
+    // As long as a script may sensibly be; the rest is not read.
+    constexpr std::size_t kMaxScriptBytes = std::size_t(kMaxPictureBytes);
+    const os::FileBytes file = os::readRegularFile(path, kMaxScriptBytes);
+    if (file.error != os::FileError::None) {
+        error = file.error == os::FileError::NotRegular ? texts::scriptNotRegular(path) : texts::cannotReadScript(path);
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    std::string warnings;
+    LineReader reader;
+    auto take = [&](const ScriptLine& l) {
+        std::string bytes;
+        int nul = 0;
+        for (char c : l.bytes) {
+            if (c == '\0') ++nul;
+            else bytes += c;
+        }
+        int invalid = 0, unmapped = 0;
+        lines.push_back(cp1252::fromUtf8(bytes, &invalid, &unmapped));
+        if (invalid) warnings += "pintaluz: " + texts::invalidUtf8Skipped(l.number, invalid) + "\n";
+        if (unmapped) warnings += "pintaluz: " + texts::unmappedSkipped(l.number, unmapped) + "\n";
+        if (nul) warnings += "pintaluz: " + texts::nulSkipped(l.number, nul) + "\n";
+        if (l.cut) warnings += "pintaluz: " + texts::lineCut(l.number, design::kMaxLineCharacters) + "\n";
+    };
+    for (std::uint8_t b : file.bytes)
+        if (reader.put(char(b))) take(reader.line());
+    if (reader.finish()) take(reader.line());
+    if (!warnings.empty()) say(STD_ERROR_HANDLE, warnings);
+    return lines;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // Installed under Program Files, nobody may write beside the program: the
+    // drawings go in the user's Pictures. A portable copy keeps them beside it.
+    const std::string here = os::programFolder();
+    const bool installed = os::installedProgram();
+    std::string drawings = here;
+    if (installed) {
+        const std::string pictures = os::picturesFolder();
+        if (!pictures.empty()) drawings = os::pathInFolder(pictures, "Pintaluz");
+    }
+    std::string error;
+    const auto folder = [](const std::string& path) -> std::optional<std::string> {
+        if (!os::isFolder(path)) return std::nullopt;
+        std::string absolute = os::absolutePath(path);
+        if (absolute.empty()) return std::nullopt;
+        return absolute;
+    };
+    const std::optional<WindowOptions> options =
+        parseWindowArgs(os::utf8Arguments(0, nullptr), drawings, here, folder, error);
+    if (!options) {
+        say(STD_ERROR_HANDLE, "pintaluz: " + error + "\n" + std::string(texts::kWindowUsage) + "\n");
+        return 2;
+    }
+    if (options->help) {
+        const std::string helpDocument = os::pathInFolder(options->dataFolder, design::kHelpDocumentFile);
+        say(STD_OUTPUT_HANDLE, texts::windowHelp(options->appFolder, helpDocument));
+        return 0;
+    }
+    if (options->version) {
+        say(STD_OUTPUT_HANDLE, texts::versionLine("pintaluz", kVersion) + "\n");
+        return 0;
+    }
+    std::vector<std::string> script;
+    if (options->scriptPath) {
+        auto lines = readScript(*options->scriptPath, error);
+        if (!lines) {
+            say(STD_ERROR_HANDLE, "pintaluz: " + error + "\n");
+            return 2;
+        }
+        script = std::move(*lines);
+    }
+    std::string folderProblem;
+    if (installed && !options->folderGiven && !os::makeFolders(options->appFolder)) {
+        folderProblem = texts::cannotMakeDrawingsFolder(options->appFolder);
+        say(STD_ERROR_HANDLE, "pintaluz: " + folderProblem + "\n");
+    }
+
+    win::MainWindow window(*options);
+    window.setScript(std::move(script));
+    window.setStartupNote(folderProblem);
+    if (!window.create(showCommand)) return 1;
+    return window.run();
+}
