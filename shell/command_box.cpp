@@ -8,9 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <algorithm>
 
-#include "platform/cp1252.h"
 #include "platform/qt/text.h"
 
 namespace pintaluz {
@@ -23,29 +21,41 @@ CommandBoxEdit::CommandBoxEdit(QWidget* parent) : QLineEdit(parent) {
 
 std::string CommandBoxEdit::text() const { return toCp1252(QLineEdit::text()); }
 
-void CommandBoxEdit::setText(const std::string& t) { QLineEdit::setText(fromCp1252(t)); }
-
 void CommandBoxEdit::focus() { setFocus(Qt::OtherFocusReason); }
 
-void CommandBoxEdit::recall(int step) {
-    if (history_.isEmpty()) return;
-    const int end = int(history_.size());
-    if (historyPos_ == end) draft_ = QLineEdit::text();
-    historyPos_ = std::clamp(historyPos_ + step, 0, end);
-    QLineEdit::setText(historyPos_ < end ? history_[historyPos_] : draft_);
+BoxState CommandBoxEdit::state() const {
+    BoxState b;
+    b.text = text();
+    if (hasSelectedText()) {
+        b.selStart = selectionStart();
+        b.selEnd = selectionEnd();
+    } else {
+        b.selStart = b.selEnd = cursorPosition();
+    }
+    return b;
+}
+
+void CommandBoxEdit::showBox(const BoxState& box) {
+    const BoxState now = state();
+    if (box == now) return;
+    const std::size_t kept = now.text.size() - std::size_t(now.selEnd - now.selStart);
+    const bool typedAtCursor = box.selStart == box.selEnd && box.selStart == now.selStart + 1 &&
+                               box.text.size() == kept + 1 &&
+                               box.text.compare(0, std::size_t(now.selStart), now.text, 0, std::size_t(now.selStart)) == 0 &&
+                               box.text.compare(std::size_t(box.selStart), std::string::npos, now.text,
+                                                std::size_t(now.selEnd)) == 0;
+    if (typedAtCursor) {
+        insert(fromCp1252(box.text.substr(std::size_t(now.selStart), 1)));
+        return;
+    }
+    QLineEdit::setText(fromCp1252(box.text));
+    if (box.selStart == box.selEnd) setCursorPosition(box.selEnd);
+    else setSelection(box.selStart, box.selEnd - box.selStart);
 }
 
 void CommandBoxEdit::paste(const QString& text) {
     if (onPaste) onPaste(text);
-    else typeText(text);
 }
-
-void CommandBoxEdit::typeText(const QString& text) {
-    for (char32_t cp : text.toUcs4())
-        if (cp >= 0x20 && cp != 0x7F) typeCharacter(cp, nullptr);
-}
-
-bool CommandBoxEdit::pressEnter() { return typeCharacter(U'\r', nullptr); }
 
 void CommandBoxEdit::keyPressEvent(QKeyEvent* event) {
     if (onKeyPressed) onKeyPressed();
@@ -75,8 +85,13 @@ void CommandBoxEdit::keyPressEvent(QKeyEvent* event) {
     }
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        recall(event->key() == Qt::Key_Up ? -1 : 1);
+        if (onRecall) onRecall(event->key() == Qt::Key_Up ? -1 : 1);
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier && lineRunning && lineRunning()) {
+        // Typed ahead, it waits with the other keys.
+        typeCharacter(U'\b', event);
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -155,28 +170,9 @@ void CommandBoxEdit::dropEvent(QDropEvent* event) {
     paste(event->mimeData()->text());
 }
 
-bool CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
-    const auto byte = cp == U'\r' ? std::optional<std::uint8_t>(13) : cp1252::fromUnicode(cp);
+void CommandBoxEdit::typeCharacter(char32_t cp, QKeyEvent* original) {
     if (original) original->accept();
-    if (!byte) return false;  // not in the character set: the key does nothing
-    std::uint8_t code = *byte;
-    const QString line = QLineEdit::text();
-    const bool ran = onKey && onKey(code);
-    if (ran) {
-        if (!line.isEmpty()) history_.append(line);
-        historyPos_ = int(history_.size());
-        draft_.clear();
-    }
-    if (code == 0) return ran;
-    const QString replaced = fromCp1252(std::string(1, char(code)));
-    if (original) {
-        QKeyEvent copy(original->type(), original->key(), original->modifiers(), replaced, original->isAutoRepeat(),
-                       ushort(original->count()));
-        QLineEdit::keyPressEvent(&copy);
-    } else {
-        insert(replaced);
-    }
-    return ran;
+    if (onCharacter) onCharacter(cp);
 }
 
 }  // namespace pintaluz

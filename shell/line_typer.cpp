@@ -1,39 +1,38 @@
 #include "shell/line_typer.h"
 
+#include <QTextStream>
 #include <QTimer>
 
-#include "shell/command_box.h"
+#include "platform/qt/text.h"
+#include "shell/script_typer.h"
 #include "shell/session.h"
 
 namespace pintaluz {
 
-LineTyper::LineTyper(CommandBoxEdit& box, Session& session, QObject* parent)
-    : QObject(parent), box_(box), session_(session) {
-    connect(&session_, &Session::lineFinished, this, &LineTyper::lineEnded);
+LineTyper::LineTyper(Session& session, QObject* parent) : QObject(parent), session_(session) {
+    connect(&session_, &Session::lineFinished, this, [this] {
+        if (reader_) schedule();
+    });
 }
 
-void LineTyper::paste(const QString& text) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r') continue;
-        pending_.push_back({text.mid(start, i - start), true});
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;  // CR LF is one break
-        start = i + 1;
-    }
-    if (start < text.size()) pending_.push_back({text.mid(start), false});
-    // Text pasted into an idle box goes in at once, as typing would.
-    if (!waiting_ && !scheduled_) typeNext();
+void LineTyper::paste(const QString& text) { session_.paste(text); }
+
+bool LineTyper::busy() const { return session_.busy() || (reader_ && !done_); }
+
+void LineTyper::typeScript(ScriptReader& reader) {
+    reader_ = &reader;
+    done_ = false;
+    connect(reader_, &ScriptReader::linesReady, this, [this] {
+        if (!waitingRead_) return;
+        waitingRead_ = false;
+        typeNext();
+    });
+    reader_->start();
+    schedule();
 }
 
-void LineTyper::stop() {
-    pending_.clear();
-    waiting_ = false;
-}
-
-void LineTyper::lineEnded() {
-    if (!waiting_) return;  // a line the user typed
-    waiting_ = false;
+void LineTyper::schedule() {
+    if (scheduled_ || done_) return;
     // Let the window show the line before the next one starts.
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -43,23 +42,26 @@ void LineTyper::lineEnded() {
 }
 
 void LineTyper::typeNext() {
-    if (waiting_) return;
-    while (!pending_.empty()) {
-        if (session_.figureRunning()) {
-            // A figure still running: its end brings us back.
-            waiting_ = true;
+    if (!reader_ || done_ || waitingRead_) return;
+    // A line still running, or keys the user typed meanwhile: its end brings us back.
+    if (session_.busy()) return;
+    std::optional<DecodedLine> line = reader_->take();
+    QTextStream err(stderr);
+    if (!line) {
+        if (!reader_->atEnd()) {
+            waitingRead_ = true;  // the reader's next line brings us back
             return;
         }
-        const Piece piece = pending_.front();
-        pending_.pop_front();
-        box_.typeText(piece.text);
-        if (!piece.enter) continue;
-        // Set before Enter: a line without a figure ends inside the key handler.
-        waiting_ = true;
-        if (box_.pressEnter()) return;
-        waiting_ = false;  // the box took no line (the start-up is not over)
+        if (const auto failure = reader_->failure()) err << "pintaluz: " << *failure << "\n";
+        done_ = true;
+        emit finished();
+        return;
     }
-    emit finished();
+    for (const QString& w : line->warnings) err << "pintaluz: " << w << "\n";
+    err.flush();
+    session_.typeLine(toCp1252(line->text));
+    // A line that ran no figure has ended already.
+    if (!session_.busy()) schedule();
 }
 
 }  // namespace pintaluz

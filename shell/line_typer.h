@@ -1,46 +1,43 @@
 #pragma once
-// Types text into the command box as keys, the way a child would type it:
-// every character through the key handler, every line break an Enter, and
-// the next line only once the previous one and its figure have ended.
+// Text typed into the command box as a child would type it, through the
+// session: pasted text, and the lines of a script (--executar), each given
+// to the session once the line before it and its figure have ended, so that
+// Esc stops a figure and the script goes on, as typing would.
 
 #include <QObject>
 #include <QString>
-#include <deque>
 
 namespace pintaluz {
 
-class CommandBoxEdit;
+class ScriptReader;
 class Session;
 
 class LineTyper final : public QObject {
     Q_OBJECT
 public:
-    LineTyper(CommandBoxEdit& box, Session& session, QObject* parent = nullptr);
+    explicit LineTyper(Session& session, QObject* parent = nullptr);
 
     // Pasted text: typed at the cursor; each line break ends the line as
     // Enter does, and what follows the last break stays in the box.
     void paste(const QString& text);
-    // Drops what has not been typed yet.
-    void stop();
-    bool busy() const { return !pending_.empty() || waiting_; }
+    // Starts reading `reader` and typing its lines; its warnings and its
+    // failure go to standard error. `finished` once its last line has ended.
+    void typeScript(ScriptReader& reader);
+    // Pasted text or a script line waits, or a line of them is running.
+    bool busy() const;
 
 signals:
-    // Everything given has been typed and its last line has ended.
     void finished();
 
 private:
-    struct Piece {
-        QString text;
-        bool enter;
-    };
     void typeNext();
-    void lineEnded();
+    void schedule();
 
-    CommandBoxEdit& box_;
     Session& session_;
-    std::deque<Piece> pending_;
-    bool waiting_ = false;    // a line we entered has not ended yet
-    bool scheduled_ = false;  // typeNext is due from the event loop
+    ScriptReader* reader_ = nullptr;
+    bool waitingRead_ = false;  // for the reader's next line
+    bool scheduled_ = false;    // typeNext is due from the event loop
+    bool done_ = false;
 };
 
 }  // namespace pintaluz

@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/portuguese.h"
 #include "shell/screen_fit.h"
+#include "shell/line_typer.h"
 #include "shell/script_typer.h"
 #include "shell/start_options.h"
 
@@ -108,14 +109,13 @@ int main(int argc, char** argv) {
 
     MainWindow window(*options);
     ScriptReader reader(options->scriptPath.value_or(QString()));
-    ScriptTyper typer(window.commandBox(), window.session(), reader);
     QObject::connect(&window, &MainWindow::startupFinished, &window, [&] {
         // Said once the child has been greeted; a scripted start has no one to read it.
         if (!folderProblem.isEmpty() && options->greet) showMessage(&window, folderProblem);
-        if (options->scriptPath) typer.start();
+        if (options->scriptPath) window.typer().typeScript(reader);
         else if (options->quitWhenDone) window.quit();
     });
-    QObject::connect(&typer, &ScriptTyper::finished, &window, [&] {
+    QObject::connect(&window.typer(), &LineTyper::finished, &window, [&] {
         if (options->quitWhenDone) window.quit();
     });
     // Asked to end by the system (a logout, a teacher's kill): close as the

@@ -25,7 +25,7 @@
 namespace pintaluz {
 namespace {
 
-QFont CommandFont() {
+QFont commandFont() {
     // The design font is a Windows bitmap font; the others are the closest
     // sans-serif faces a Linux desktop usually has.
     QFont f;
@@ -38,7 +38,7 @@ QFont CommandFont() {
     return f;
 }
 
-QIcon WindowIcon() {
+QIcon loadWindowIcon() {
     QIcon icon;
     for (const char* size : {"16", "32", "64"})
         icon.addFile(QStringLiteral(":/icones/pintaluz-%1.xpm").arg(QLatin1String(size)));
@@ -56,13 +56,13 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options), host_(this, options.appFolder) {
     setObjectName(QStringLiteral("Logo"));
     setWindowTitle(qtText(texts::kWindowTitle));
-    setWindowIcon(WindowIcon());
+    setWindowIcon(loadWindowIcon());
     // A resizable frame with a minimize button and no maximize button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
     box_ = new CommandBoxEdit(nullptr);
-    session_ = std::make_unique<Session>(host_, *box_);
+    session_ = std::make_unique<Session>(host_);
     view_ = new CanvasView(host_.pixelCanvas(), session_->engine().turtle, this);
     setCentralWidget(view_);
     // The drawing surface grows with the window, so a cleared canvas of a
@@ -79,60 +79,61 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     // below the bottom of the client area, so only its upper part shows.
     box_->setParent(view_);
     box_->setGeometry(toQRect(design::kCommandBox));
-    box_->setFont(CommandFont());
+    box_->setFont(commandFont());
     help_ = new HelpObject(session_->engine().state, view_);
     help_->onOpen = [this] { showReference(); };
     help_->setGeometry(toQRect(design::kHelpObject));
     setTabOrder(box_, help_);
 
-    box_->onKey = [this](std::uint8_t& code) {
+    // The box hands the session its keys and shows the session's box. What
+    // the box's own editing changed (the cursor, Backspace, a cut) goes to
+    // the session before each key; while a line runs the session keeps the box.
+    const auto syncBox = [this] {
+        if (!session_->busy()) session_->setBox(box_->state());
+    };
+    box_->onCharacter = [this, syncBox](char32_t cp) {
         // Nothing runs before the user has been asked their name.
-        if (!startupDone_) {
-            code = 0;
-            return false;
-        }
-        return session_->keyPress(code);
+        if (!startupDone_) return;
+        syncBox();
+        session_->key(cp);
     };
-    pasteTyper_ = new LineTyper(*box_, *session_, this);
-    box_->onPaste = [this](const QString& text) { pasteTyper_->paste(text); };
-    // Esc stops the figure and the rest of a paste; undo and redo stop them too.
-    box_->onEscape = [this] {
-        pasteTyper_->stop();
-        session_->stopFigure();
+    typer_ = new LineTyper(*session_, this);
+    box_->onPaste = [this, syncBox](const QString& text) {
+        if (!startupDone_) return;
+        syncBox();
+        typer_->paste(text);
     };
-    box_->lineRunning = [this] { return session_->figureRunning(); };
-    box_->onUndo = [this] {
-        pasteTyper_->stop();
-        session_->undo();
+    box_->onRecall = [this, syncBox](int step) {
+        syncBox();
+        session_->recall(step);
     };
-    box_->onRedo = [this] {
-        pasteTyper_->stop();
-        session_->redo();
-    };
+    // Esc stops the figure and drops what waits; undo and redo stop them too.
+    box_->onEscape = [this] { session_->escape(); };
+    box_->lineRunning = [this] { return session_->busy(); };
+    box_->onUndo = [this] { session_->undo(); };
+    box_->onRedo = [this] { session_->redo(); };
+    connect(session_.get(), &Session::boxChanged, this, [this] { box_->showBox(session_->box()); });
+    // Every line ends with the keyboard in the box.
+    connect(session_.get(), &Session::lineFinished, this, [this] { box_->focus(); });
     // A hint stays over the drawing until the next key, or a few seconds.
     hintTimer_.setSingleShot(true);
-    hintTimer_.setInterval(kHintMs);
+    hintTimer_.setInterval(design::kHintMs);
     connect(&hintTimer_, &QTimer::timeout, this, [this] { view_->setHint(QString()); });
     connect(session_.get(), &Session::hint, this, [this](const QString& text) {
         view_->setHint(text);
         hintTimer_.start();
     });
-    box_->onKeyPressed = [this] {
+    const auto clearHint = [this] {
         hintTimer_.stop();
         view_->setHint(QString());
     };
+    box_->onKeyPressed = clearHint;
+    connect(session_.get(), &Session::hintCleared, this, clearHint);
     host_.onRepaint = [this] { session_->requestFrame(); };
     // The note that a figure is being drawn, only for one that takes long
-    // enough to be seen: a circle must not make it flash.
-    drawingNoteDelay_.setSingleShot(true);
-    drawingNoteDelay_.setInterval(kDrawingNoteDelayMs);
-    connect(&drawingNoteDelay_, &QTimer::timeout, this, [this] {
-        if (session_->figureRunning()) view_->setDrawingNote(qtText(texts::kDrawingEscToStop));
-    });
-    connect(session_.get(), &Session::figureStarted, this, [this] { drawingNoteDelay_.start(); });
-    connect(session_.get(), &Session::lineFinished, this, [this] {
-        drawingNoteDelay_.stop();
-        view_->setDrawingNote(QString());
+    // enough to be seen: the session says when.
+    connect(session_.get(), &Session::drawingNoteChanged, this, [this](bool shown) {
+        view_->setDrawingNote(shown ? qtText(texts::kDrawingEscToStop) : QString());
     });
     connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.pixelCanvas().takeDirty()); });
 
@@ -170,7 +171,7 @@ void MainWindow::buildMenus() {
 
 namespace {
 
-int MenuBarHeight(QMenuBar& bar) {
+int menuBarHeight(QMenuBar& bar) {
     const int h = bar.heightForWidth(design::kCanvasWidth);
     return h < 0 ? bar.sizeHint().height() : h;
 }
@@ -181,13 +182,13 @@ QSize MainWindow::designSize() {
     QMenuBar bar;
     for (const MenuDesign& m : menuBarDesign())
         bar.addAction(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())));
-    return QSize(design::kCanvasWidth, design::kCanvasHeight + MenuBarHeight(bar));
+    return QSize(design::kCanvasWidth, design::kCanvasHeight + menuBarHeight(bar));
 }
 
 void MainWindow::placeAtDesignPosition() {
     // The client area is the canvas, below the menu bar, as on the design's
     // platform; the menu bar is part of the outer size from the start.
-    const int bar = MenuBarHeight(*menuBar());
+    const int bar = menuBarHeight(*menuBar());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
     const int top = std::max(corner.y(), corner.y() + design::kClientTop - bar);
@@ -197,7 +198,7 @@ void MainWindow::placeAtDesignPosition() {
 void MainWindow::start() {
     if (started_) return;
     started_ = true;
-    startUp(session_->engine());  // colours, origin, home
+    session_->start();  // colours, origin, home
     centredFor_ = host_.metrics();
     show();
     // The dialogue waits until the window is really on screen: by then the

@@ -46,7 +46,7 @@ public:
     CommandBoxEdit& commandBox() { return *box_; }
     CanvasView& canvasView() { return *view_; }
     HelpObject& helpObject() { return *help_; }
-    LineTyper& pasteTyper() { return *pasteTyper_; }
+    LineTyper& typer() { return *typer_; }
     const StartOptions& options() const { return options_; }
 
 signals:
@@ -72,11 +72,8 @@ private:
     CommandBoxEdit* box_ = nullptr;
     HelpObject* help_ = nullptr;
     std::unique_ptr<Session> session_;
-    LineTyper* pasteTyper_ = nullptr;
+    LineTyper* typer_ = nullptr;
     ReferenceWindow* reference_ = nullptr;  // made when first asked for
-    static constexpr int kDrawingNoteDelayMs = 300;
-    QTimer drawingNoteDelay_;
-    static constexpr int kHintMs = 6000;
     QTimer hintTimer_;
     WindowMetrics centredFor_{};
     bool started_ = false;

@@ -22,7 +22,7 @@ namespace pintaluz {
 namespace {
 
 // A child types "circulo" for "círculo" and "voce" for "você".
-QRegularExpression LooseSearch(const QString& typed) {
+QRegularExpression looseSearch(const QString& typed) {
     static const std::pair<char16_t, const char*> kAccents[] = {
         {u'a', "[aàáâãä]"}, {u'e', "[eèéêë]"}, {u'i', "[iìíîï]"}, {u'o', "[oòóôõö]"},
         {u'u', "[uùúûü]"},  {u'c', "[cç]"},    {u'n', "[nñ]"},
@@ -119,7 +119,7 @@ bool ReferenceWindow::findNext(bool backwards) {
         showFound(true);
         return false;
     }
-    const QRegularExpression re = LooseSearch(typed);
+    const QRegularExpression re = looseSearch(typed);
     QTextDocument::FindFlags flags;
     if (backwards) flags |= QTextDocument::FindBackward;
     QTextDocument* doc = text_->document();

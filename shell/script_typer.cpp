@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <QTimer>
@@ -18,8 +17,6 @@
 
 #include "platform/qt/text.h"
 #include "platform/texts.h"
-#include "shell/command_box.h"
-#include "shell/session.h"
 
 namespace pintaluz {
 namespace {
@@ -34,8 +31,6 @@ fs::path pathOf(const QString& path) {
 // Lines read ahead of the typing: enough to keep it fed, few enough that a
 // long script is never held whole.
 constexpr std::size_t kLinesAhead = 64;
-// Keys typed between two turns of the event loop.
-constexpr qsizetype kKeysPerTurn = 64;
 
 }  // namespace
 
@@ -149,97 +144,6 @@ std::optional<QString> ScriptReader::failure() const {
 bool ScriptReader::atEnd() const {
     std::lock_guard lock(shared_->m);
     return shared_->ended && shared_->lines.empty();
-}
-
-ScriptTyper::ScriptTyper(CommandBoxEdit& box, Session& session, QStringList lines, QObject* parent)
-    : QObject(parent), box_(box), session_(session), lines_(std::move(lines)) {
-    connect(&session_, &Session::lineFinished, this, &ScriptTyper::lineEnded);
-}
-
-ScriptTyper::ScriptTyper(CommandBoxEdit& box, Session& session, ScriptReader& reader, QObject* parent)
-    : QObject(parent), box_(box), session_(session), reader_(&reader) {
-    connect(&session_, &Session::lineFinished, this, &ScriptTyper::lineEnded);
-    connect(reader_, &ScriptReader::linesReady, this, [this] {
-        if (!waitingRead_) return;
-        waitingRead_ = false;
-        typeNext();
-    });
-}
-
-void ScriptTyper::start() {
-    if (reader_) reader_->start();
-    QTimer::singleShot(0, this, &ScriptTyper::typeNext);
-}
-
-void ScriptTyper::lineEnded() {
-    if (!waiting_) return;  // a line the user typed meanwhile
-    waiting_ = false;
-    // Let the window show the line before the next one starts.
-    QTimer::singleShot(0, this, &ScriptTyper::typeNext);
-}
-
-void ScriptTyper::typeNext() {
-    if (waiting_ || waitingRead_ || typing_) return;
-    if (session_.figureRunning()) {
-        // A figure the user started meanwhile: its end brings us back.
-        waiting_ = true;
-        return;
-    }
-    if (!reader_) {
-        if (next_ >= lines_.size()) {
-            emit finished();
-            return;
-        }
-        typing_ = true;
-        type(lines_[next_++]);
-        return;
-    }
-    std::optional<DecodedLine> line = reader_->take();
-    QTextStream err(stderr);
-    if (!line) {
-        if (!reader_->atEnd()) {
-            waitingRead_ = true;  // the reader's next line brings us back
-            return;
-        }
-        if (const auto failure = reader_->failure()) err << "pintaluz: " << *failure << "\n";
-        emit finished();
-        return;
-    }
-    for (const QString& w : line->warnings) err << "pintaluz: " << w << "\n";
-    typing_ = true;
-    type(line->text);
-}
-
-void ScriptTyper::type(const QString& line) {
-    keys_ = line.toUcs4();
-    nextKey_ = 0;
-    typeSomeKeys();
-}
-
-void ScriptTyper::typeSomeKeys() {
-    // A long line goes in a few keys at a time: the box takes each key in
-    // time that grows with its text, and the window answers in between.
-    const qsizetype until = std::min(keys_.size(), nextKey_ + kKeysPerTurn);
-    for (; nextKey_ < until; ++nextKey_) {
-        const char32_t cp = char32_t(keys_[nextKey_]);
-        const QString text = QString::fromUcs4(&cp, 1);
-        // Letters carry their key code as a keyboard would; the box works
-        // from the text.
-        const int key = cp == U' ' ? int(Qt::Key_Space)
-                                   : (cp < 0x100 ? int(QChar(char16_t(cp)).toUpper().unicode()) : int(Qt::Key_unknown));
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(&box_, &press);
-    }
-    if (nextKey_ < keys_.size()) {
-        QTimer::singleShot(0, this, &ScriptTyper::typeSomeKeys);
-        return;
-    }
-    keys_.clear();
-    typing_ = false;
-    // Set before Enter: a line without a figure ends inside the key handler.
-    waiting_ = true;
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(&box_, &enter);
 }
 
 }  // namespace pintaluz

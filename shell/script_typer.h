@@ -1,9 +1,7 @@
 #pragma once
-// --executar: types the lines of a script into the command box through the
-// same key path as the keyboard, each line once the previous one and its
-// figure have ended. The script is read on a thread of its own, a line at a
-// time and cut as pintaluz-lote cuts it, so that a FIFO waiting for its
-// writer, or a line with no end, never holds the window.
+// --executar: the script, read on a thread of its own, a line at a time and
+// cut as pintaluz-lote cuts it, so that a FIFO waiting for its writer, or a
+// line with no end, never holds the window. LineTyper types its lines.
 
 #include <QObject>
 #include <QString>
@@ -15,9 +13,6 @@
 #include "platform/line_reader.h"
 
 namespace pintaluz {
-
-class CommandBoxEdit;
-class Session;
 
 // Why the script at `path` cannot be typed, before the window opens; nothing
 // when it can: a regular file that can be read, or a FIFO (read as its writer
@@ -56,37 +51,6 @@ private:
     QString path_;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
-};
-
-class ScriptTyper final : public QObject {
-    Q_OBJECT
-public:
-    // The lines given.
-    ScriptTyper(CommandBoxEdit& box, Session& session, QStringList lines, QObject* parent = nullptr);
-    // The lines as `reader` reads them; warnings go to standard error.
-    ScriptTyper(CommandBoxEdit& box, Session& session, ScriptReader& reader, QObject* parent = nullptr);
-
-    void start();
-
-signals:
-    void finished();
-
-private:
-    void typeNext();
-    void lineEnded();
-    void type(const QString& line);
-    void typeSomeKeys();
-
-    CommandBoxEdit& box_;
-    Session& session_;
-    QStringList lines_;
-    qsizetype next_ = 0;
-    ScriptReader* reader_ = nullptr;
-    bool waiting_ = false;      // for a line to end
-    bool waitingRead_ = false;  // for the reader's next line
-    bool typing_ = false;       // a line's keys are going in
-    QList<uint> keys_;  // code points
-    qsizetype nextKey_ = 0;
 };
 
 }  // namespace pintaluz

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/commands.h"
-#include "interpreter/hints.h"
+#include "platform/qt/text.h"
 #include "shell/bench_meter.h"
 
 namespace pintaluz {
@@ -18,14 +17,13 @@ std::int64_t nsSince(Clock::time_point t) {
 
 constexpr int kFrameMs = 16;
 constexpr std::int64_t kFrameNs = std::int64_t(kFrameMs) * 1000000;
-// Work between two looks at the clock, and most primitives in it.
-constexpr std::int64_t kChunkNs = 100000;
-constexpr std::uint64_t kMaxChunk = 4096;
 
 }  // namespace
 
-Session::Session(Host& host, CommandBox& box, QObject* parent)
-    : QObject(parent), engine_(host), box_(box) {
+Session::Session(Host& host, QObject* parent) : QObject(parent), lines_(host, clock_) {
+    // Every ended line comes back in the effects: the window hands the box
+    // the keyboard after each one.
+    lines_.keepEndedLines(true);
     sliceTimer_.setSingleShot(true);
     sliceTimer_.setInterval(0);
     connect(&sliceTimer_, &QTimer::timeout, this, &Session::runSlice);
@@ -36,39 +34,90 @@ Session::Session(Host& host, CommandBox& box, QObject* parent)
     if (qEnvironmentVariableIntValue("PINTALUZ_MEDIR") == 1) meter_ = new BenchMeter(this);
 }
 
-bool Session::keyPress(std::uint8_t& code) {
-    if (figureRunning()) {
-        code = upperCaseKey(code);
-        if (code != 13) typedMeanwhile_ += char(code);
-        code = 0;
-        return false;
-    }
-    const bool enter = upperCaseKey(code) == 13;
-    if (meter_ && enter) BenchMeter::log("enter");
-    if (enter) history_.beforeLine(engine_);
-    LineReport report;
-    const bool ran = KeyPress(engine_, box_, code, &report);
-    if (!ran) return false;
-    line_ = std::move(report);
-    if (figureRunning()) {
-        // Every figure starts from one primitive between two looks at the
-        // clock: the last figure's cost says nothing about this one's.
-        chunk_ = 1;
-        sliceTimer_.start();
-        emit figureStarted();
-    } else {
-        endLine();
-    }
-    return true;
+Session::~Session() = default;
+
+QStringList Session::history() const {
+    QStringList out;
+    for (const std::string& l : lines_.history()) out.append(fromCp1252(l));
+    return out;
 }
 
-void Session::stopFigure() {
-    if (!figureRunning()) return;
-    if (meter_) BenchMeter::log("esc");
-    engine_.figure.stop();
-    sliceTimer_.stop();
-    if (meter_) meter_->figureEnded("parada");
-    endLine();
+void Session::start() {
+    lines_.start();
+    settle();
+}
+
+void Session::key(char32_t cp) {
+    if (meter_ && cp == U'\r' && !busy()) BenchMeter::log("enter");
+    ++depth_;
+    lines_.key(cp);
+    --depth_;
+    settle();
+}
+
+void Session::paste(const QString& text) {
+    ++depth_;
+    lines_.paste(text.toUtf8().toStdString());
+    --depth_;
+    settle();
+}
+
+void Session::typeLine(const std::string& cp1252) {
+    ++depth_;
+    lines_.typeLine(cp1252);
+    --depth_;
+    settle();
+}
+
+bool Session::escape() {
+    if (meter_ && figureRunning()) BenchMeter::log("esc");
+    ++depth_;
+    const bool stopped = lines_.escape();
+    --depth_;
+    if (meter_ && wasRunning_ && !figureRunning()) meter_->figureEnded("parada");
+    settle();
+    return stopped;
+}
+
+bool Session::undo() {
+    ++depth_;
+    const bool done = lines_.undo();
+    --depth_;
+    settle();
+    return done;
+}
+
+bool Session::redo() {
+    ++depth_;
+    const bool done = lines_.redo();
+    --depth_;
+    settle();
+    return done;
+}
+
+void Session::recall(int step) {
+    lines_.recall(step);
+    settle();
+}
+
+// What the session said, as signals; and the slices, while it is busy.
+void Session::settle() {
+    if (depth_ == 0 && busy() && !figureRunning()) {
+        // Only keys wait (a paste, a script's line): they go in at once, as
+        // typing would, up to a figure or the slice's end.
+        ++depth_;
+        lines_.runFor(sliceNs_);
+        --depth_;
+    }
+    wasRunning_ = figureRunning();
+    if (busy() && !sliceTimer_.isActive()) sliceTimer_.start();
+    SessionEffects fx = lines_.takeEffects();
+    if (fx.hintCleared) emit hintCleared();
+    if (fx.boxChanged) emit boxChanged();
+    if (fx.noteChanged) emit drawingNoteChanged(lines_.drawingNote());
+    if (fx.frame) requestFrame();
+    for (std::size_t i = 0; i < fx.lines.size(); ++i) emit lineFinished();
+    if (fx.hint) emit hint(QString::fromStdString(*fx.hint));
 }
 
 void Session::scheduleFrame() {
@@ -86,68 +135,24 @@ void Session::presentFrame() {
 }
 
 void Session::runSlice() {
+    if (!busy()) return;
+    // A line's message box is open: settle() starts the slices again after it.
+    if (depth_ > 0) return;
     const Clock::time_point t = Clock::now();
     // A frame falling due ends the slice early, so that it is presented on
     // time rather than after the slice.
     std::int64_t budget = sliceNs_;
     if (framePending_) budget = std::min(budget, std::max<std::int64_t>(0, kFrameNs - nsSince(lastFrame_)));
-    Figure& f = engine_.figure;
-    std::int64_t at = 0;
-    do {
-        f.run(engine_, chunk_);
-        // Primitives differ in cost (a wide pen, a long line): keep a chunk
-        // between the clock's looks near a tenth of a millisecond, down to a
-        // single primitive.
-        const std::int64_t now = nsSince(t), took = now - at;
-        at = now;
-        if (took > kChunkNs * 2 && chunk_ > 1) chunk_ /= 2;
-        else if (took < kChunkNs / 2 && chunk_ < kMaxChunk) chunk_ *= 2;
-    } while (f.running() && at < budget);
-    if (meter_) meter_->sliceTook(nsSince(t));
-    if (f.running()) {
-        if (framePending_ && nsSince(lastFrame_) >= kFrameNs) presentFrame();
-        sliceTimer_.start();
-        return;
+    const bool running = figureRunning();
+    ++depth_;
+    lines_.runFor(budget);
+    --depth_;
+    if (meter_ && running) {
+        meter_->sliceTook(nsSince(t));
+        if (!figureRunning()) meter_->figureEnded("fim");
     }
-    if (meter_) meter_->figureEnded("fim");
-    endLine();
-}
-
-// The end of every line, once its figure (if any) has ended: the box is
-// emptied; what was typed while a figure ran goes in.
-void Session::endLine() {
-    pintaluz::finishLine(box_);
-    if (!typedMeanwhile_.empty()) {
-        box_.setText(typedMeanwhile_);
-        typedMeanwhile_.clear();
-    }
-    finishLine();
-}
-
-bool Session::undo() {
-    if (figureRunning()) {
-        const std::size_t steps = history_.undoSteps();
-        stopFigure();
-        // A figure stopped before it changed anything is taken back by the
-        // stop itself: the line before it stays.
-        if (history_.undoSteps() == steps) return true;
-    }
-    return history_.undo(engine_);
-}
-
-bool Session::redo() {
-    stopFigure();
-    return history_.redo(engine_);
-}
-
-void Session::finishLine() {
-    history_.afterLine(engine_);
-    requestFrame();
-    emit lineFinished();
-    if (!line_) return;
-    const std::optional<std::string> said = hintFor(*line_);
-    line_.reset();
-    if (said) emit hint(QString::fromStdString(*said));
+    if (figureRunning() && framePending_ && nsSince(lastFrame_) >= kFrameNs) presentFrame();
+    settle();
 }
 
 }  // namespace pintaluz

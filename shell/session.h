@@ -1,19 +1,19 @@
 #pragma once
-// The running program behind the window: the engine on the window's host,
-// and figures run in short slices on the event thread so the window keeps
-// painting and answering, presenting at most one frame per display refresh.
+// The window's clock over the line session: figures run in short slices on
+// the event thread so the window keeps painting and answering, at most one
+// frame presented per display refresh, and what the session says turned
+// into signals. Every rule of a line's life is LineSession's.
 
 #include <QObject>
-#include <QTimer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "engine/turtle_state.h"
-#include "engine/undo.h"
-#include "interpreter/dispatcher.h"
+#include "interpreter/line_session.h"
+#include "platform/design.h"
 
 namespace pintaluz {
 
@@ -22,23 +22,32 @@ class BenchMeter;
 class Session : public QObject {
     Q_OBJECT
 public:
-    Session(Host& host, CommandBox& box, QObject* parent = nullptr);
+    explicit Session(Host& host, QObject* parent = nullptr);
+    ~Session() override;
 
-    Engine& engine() { return engine_; }
-    const Engine& engine() const { return engine_; }
-    bool figureRunning() const { return engine_.figure.running(); }
+    LineSession& lines() { return lines_; }
+    const LineSession& lines() const { return lines_; }
+    Engine& engine() { return lines_.engine(); }
+    const Engine& engine() const { return lines_.engine(); }
+    bool figureRunning() const { return lines_.figureRunning(); }
+    // A figure runs, or keys wait to be typed.
+    bool busy() const { return lines_.busy(); }
+    const BoxState& box() const { return lines_.box(); }
+    // The lines typed so far, as Up recalls them.
+    QStringList history() const;
 
-    // The key handler of the command box; see KeyPress. While a figure runs
-    // no line starts: Enter does nothing, and the characters typed wait to
-    // be put in the box once the line has ended.
-    bool keyPress(std::uint8_t& code);
-    // Stops a running figure after its current primitive (Esc).
-    void stopFigure();
-    // Back to before the last line that changed the drawing or the turtle,
-    // and forward again; a running figure is stopped first. False when
-    // there was nothing to undo or redo.
+    // The start-up: colours, origin, home.
+    void start();
+
+    // Input, as LineSession takes it; the effects follow as signals.
+    void key(char32_t cp);
+    void setBox(const BoxState& box) { lines_.setBox(box); }
+    void paste(const QString& text);
+    void typeLine(const std::string& cp1252);
+    bool escape();
     bool undo();
     bool redo();
+    void recall(int step);
 
     // How long one slice of a figure may run, in milliseconds.
     void setSliceMs(int ms) { sliceNs_ = std::int64_t(ms) * 1000000; }
@@ -50,31 +59,33 @@ public:
 signals:
     // The screen should show the state now.
     void present();
-    // A line has started a figure that runs on after the key handler.
-    void figureStarted();
-    // A line has ended (the box was emptied and focused).
+    // box() changed.
+    void boxChanged();
+    // A line has ended, with its figure.
     void lineFinished();
-    // A hint about the line that has just ended.
+    // A hint about the line that has just ended; a key typed clears it.
     void hint(const QString& text);
+    void hintCleared();
+    // The note that a figure is being drawn comes or goes.
+    void drawingNoteChanged(bool shown);
 
 private:
+    void settle();
     void scheduleFrame();
     void presentFrame();
     void runSlice();
-    void endLine();
-    void finishLine();
 
-    Engine engine_;
-    CommandBox& box_;
-    UndoHistory history_;
-    std::optional<LineReport> line_;  // what the line now ending did
+    SteadyClock clock_;
+    LineSession lines_;
     QTimer sliceTimer_;
     QTimer frameTimer_;
     std::chrono::steady_clock::time_point lastFrame_;
-    std::int64_t sliceNs_ = 7000000;
-    std::uint64_t chunk_ = 1;  // primitives between two looks at the clock
+    std::int64_t sliceNs_ = std::int64_t(design::kSliceMs) * 1000000;
     bool framePending_ = false;
-    std::string typedMeanwhile_;  // Windows-1252, typed while a figure ran
+    // Inside the session (a line's message box runs an event loop): a slice
+    // that falls due then waits for the next turn.
+    int depth_ = 0;
+    bool wasRunning_ = false;
 
     // PINTALUZ_MEDIR=1: timestamps on standard error for the benchmarks.
     BenchMeter* meter_ = nullptr;

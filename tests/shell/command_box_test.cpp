@@ -105,7 +105,7 @@ TEST(CommandBox, UpAndDownRecallEarlierLines) {
         Type(&box, line);
         QTest::keyClick(&box, Qt::Key_Return);
     }
-    EXPECT_EQ(box.history(), (QStringList{"PULAR 1,1", "GF 45"})) << "empty lines are not kept";
+    EXPECT_EQ(w->session().history(), (QStringList{"PULAR 1,1", "GF 45"})) << "empty lines are not kept";
 
     Type(&box, "fre");  // what was being typed comes back at the end
     const std::vector<std::pair<Qt::Key, QString>> steps = {
@@ -123,7 +123,7 @@ TEST(CommandBox, UpAndDownRecallEarlierLines) {
     EXPECT_EQ(w->engine().state.posX, 50);
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(w->engine().state.posX, 1);
-    EXPECT_EQ(box.history().last(), "PULAR 1,1");
+    EXPECT_EQ(w->session().history().last(), "PULAR 1,1");
 }
 
 }  // namespace

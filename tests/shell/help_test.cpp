@@ -114,7 +114,7 @@ TEST(HelpObject, LosingTheFocusToAControlMakesItUnavailable) {
              QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                f.pointer.at(f.w->commandBox(), {30, 10}));
          }},
-        {"a line ends", [](HelpFixture& f) { finishLine(f.w->commandBox()); }},
+        {"a line ends", [](HelpFixture& f) { f.w->session().typeLine("GF 10"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -140,7 +140,7 @@ TEST(HelpObject, FocusMovedWhileTheWindowWasAwayCountsToo) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other.windowHandle()));
     EXPECT_TRUE(f.help.available()) << "another window taking over is no move of the focus";
-    finishLine(f.w->commandBox());  // a figure ending meanwhile
+    f.w->session().typeLine("GF 10");  // a line ending meanwhile
     f.w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.w->windowHandle()));
     EXPECT_EQ(QApplication::focusWidget(), &f.w->commandBox());

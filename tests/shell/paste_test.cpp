@@ -19,7 +19,7 @@ void Paste(MainWindow& w, const QString& text) {
     QTest::keyClick(&w.commandBox(), Qt::Key_V, Qt::ControlModifier);
 }
 
-bool Idle(MainWindow& w) { return !w.session().figureRunning() && !w.pasteTyper().busy(); }
+bool Idle(MainWindow& w) { return !w.typer().busy(); }
 
 // Each line typed key by key and entered once the previous one has ended.
 void TypeLines(MainWindow& w, const QStringList& lines) {
@@ -52,7 +52,7 @@ TEST(Paste, ALowerCaseLessonDrawsWhatTypingDraws) {
     ASSERT_TRUE(RunUntil([&] { return Idle(*pasted); }));
     ExpectSameDrawing(*typed, *pasted);
     EXPECT_EQ(pasted->commandBox().QLineEdit::text(), "");
-    EXPECT_EQ(pasted->commandBox().history(), (QStringList{"COR 4", "CIRCULOE 40", "DIREITA 90", "FRENTE 100"}))
+    EXPECT_EQ(pasted->session().history(), (QStringList{"COR 4", "CIRCULOE 40", "DIREITA 90", "FRENTE 100"}))
         << "the pasted lines are recalled with Up like typed ones";
 }
 
@@ -89,7 +89,7 @@ TEST(Paste, ALineWaitsForTheFigureBeforeIt) {
     w->session().setSliceMs(1);  // the tree takes many slices
     Paste(*w, "arvore 9\ngirarface 90\n");
     ASSERT_TRUE(w->session().figureRunning());
-    EXPECT_EQ(w->engine().state.heading, 0) << "the second line has not run yet";
+    EXPECT_EQ(w->session().history(), QStringList{"ARVORE 9"}) << "the second line has not run yet";
     ASSERT_TRUE(RunUntil([&] { return Idle(*w); }));
     EXPECT_EQ(w->engine().state.heading, 90);
 }
@@ -103,11 +103,14 @@ TEST(Paste, EscStopsTheFigureAndTheRest) {
     ASSERT_TRUE(RunUntil([&] { return Idle(*w); }));
     QTest::qWait(20);
     EXPECT_EQ(w->commandBox().QLineEdit::text(), "");
-    EXPECT_EQ(w->commandBox().history(), QStringList{"ARVORE 12"}) << "the two lines never ran";
-    // The next paste is typed afresh.
+    EXPECT_EQ(w->session().history(), QStringList{"ARVORE 12"}) << "the two lines never ran";
+    // The next paste is typed afresh, from where the tree stopped.
+    const float x = w->engine().state.posX, y = w->engine().state.posY;
     Paste(*w, "frente 7\n");
     ASSERT_TRUE(RunUntil([&] { return Idle(*w); }));
-    EXPECT_EQ(w->engine().state.posY, 7);
+    EXPECT_EQ(w->session().history(), (QStringList{"ARVORE 12", "FRENTE 7"}));
+    const float dx = w->engine().state.posX - x, dy = w->engine().state.posY - y;
+    EXPECT_NEAR(dx * dx + dy * dy, 49, 1e-3);
 }
 
 TEST(Paste, TheContextMenuAndADropPasteAsTypedToo) {

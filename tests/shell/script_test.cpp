@@ -206,6 +206,20 @@ TEST(Script, WhatCannotBeTypedIsToldBeforeTheWindowOpens) {
     EXPECT_EQ(scriptProblem(dir.filePath("nada.txt")), "não foi possível ler " + dir.filePath("nada.txt"));
 }
 
+// The script's lines from a file, typed by the window; true once the last has ended.
+bool TypeScript(MainWindow& w, const QByteArray& text) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("linhas.txt"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
+    f.close();
+    ScriptReader reader(f.fileName());
+    bool finished = false;
+    QObject guard;  // the connection ends with the call
+    QObject::connect(&w.typer(), &LineTyper::finished, &guard, [&] { finished = true; });
+    w.typer().typeScript(reader);
+    return RunUntil([&] { return finished; });
+}
+
 TEST(Script, AFileIsTypedAsItsLinesEnd) {
     QTemporaryDir dir;
     QFile f(dir.filePath("linhas.txt"));
@@ -214,20 +228,20 @@ TEST(Script, AFileIsTypedAsItsLinesEnd) {
     f.close();
     StartedWindow w;
     ScriptReader reader(f.fileName());
-    ScriptTyper typer(w->commandBox(), w->session(), reader);
     bool finished = false;
-    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
-    typer.start();
+    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
+    w->typer().typeScript(reader);
     ASSERT_TRUE(RunUntil([&] { return finished; }));
     const TurtleState& s = w->engine().state;
     EXPECT_EQ(s.heading, 90);
     EXPECT_EQ(s.posX, 10);
     EXPECT_NEAR(s.posY, 25, 1e-3);
-    EXPECT_EQ(w->commandBox().history(), (QStringList{"PULAR 10,20", "ARVORE 6", "FRENTE 5", "GF 90", "Ç"}));
+    EXPECT_EQ(w->session().history(), (QStringList{"PULAR 10,20", "ARVORE 6", "FRENTE 5", "GF 90", "Ç"}));
 }
 
 // A long line goes into the box a few keys at a time, the window answering
 // in between: a timer set as the typing starts fires before the line runs.
+// (The smallest slices: a few hundred keys each.)
 TEST(Script, ALongLineLeavesTheWindowAnswering) {
     QTemporaryDir dir;
     QFile f(dir.filePath("linhas.txt"));
@@ -235,14 +249,18 @@ TEST(Script, ALongLineLeavesTheWindowAnswering) {
     f.write("f 10" + QByteArray(2000, ' ') + "\nd 90\n");
     f.close();
     StartedWindow w;
+    w->session().setSliceMs(0);
     ScriptReader reader(f.fileName());
-    ScriptTyper typer(w->commandBox(), w->session(), reader);
     bool finished = false;
-    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
-    typer.start();
-    ASSERT_TRUE(RunUntil([&] { return !w->commandBox().QLineEdit::text().isEmpty(); }));
+    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
     std::optional<qsizetype> linesWhenAnswered;
-    QTimer::singleShot(0, [&] { linesWhenAnswered = w->commandBox().history().size(); });
+    bool armed = false;
+    QObject::connect(&w->session(), &Session::boxChanged, [&] {
+        if (armed || w->commandBox().QLineEdit::text().isEmpty()) return;
+        armed = true;
+        QTimer::singleShot(0, [&] { linesWhenAnswered = w->session().history().size(); });
+    });
+    w->typer().typeScript(reader);
     ASSERT_TRUE(RunUntil([&] { return finished; }, 60000));
     EXPECT_EQ(linesWhenAnswered, 0) << "the window answered while the line was still being typed";
     EXPECT_EQ(w->engine().state.posY, 10);
@@ -257,10 +275,9 @@ TEST(Script, AFifoIsReadWithoutHoldingTheWindow) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     StartedWindow w;
     ScriptReader reader(fifo);
-    ScriptTyper typer(w->commandBox(), w->session(), reader);
     bool finished = false;
-    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
-    typer.start();
+    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
+    w->typer().typeScript(reader);
     bool answered = false;
     QTimer::singleShot(50, [&] { answered = true; });
     ASSERT_TRUE(RunUntil([&] { return answered; }));
@@ -282,30 +299,21 @@ TEST(Script, AFifoIsReadWithoutHoldingTheWindow) {
 TEST(Script, TypesEachLineAfterThePreviousOneAndItsFigureEnded) {
     StartedWindow w;
     // A figure in the middle: the line after it must see where it left the turtle.
-    ScriptTyper typer(w->commandBox(), w->session(),
-                      {"pular 10,20", "arvore 6", "frente 5", "", "gf 90", "ç"});
-    bool finished = false;
-    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
-    typer.start();
-    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    ASSERT_TRUE(TypeScript(*w, "pular 10,20\narvore 6\nfrente 5\n\ngf 90\n\xc3\xa7\n"));
     const TurtleState& s = w->engine().state;
     EXPECT_FALSE(w->session().figureRunning());
     EXPECT_EQ(s.heading, 90);
     EXPECT_EQ(s.posX, 10);
     EXPECT_NEAR(s.posY, 25, 1e-3) << "FRENTE 5 ran from where the tree left the turtle";
-    EXPECT_EQ(w->commandBox().history(), (QStringList{"PULAR 10,20", "ARVORE 6", "FRENTE 5", "GF 90", "Ç"}))
+    EXPECT_EQ(w->session().history(), (QStringList{"PULAR 10,20", "ARVORE 6", "FRENTE 5", "GF 90", "Ç"}))
         << "typed as keys: upper-cased one by one";
     EXPECT_EQ(w->commandBox().QLineEdit::text(), "");
 }
 
 TEST(Script, EmptyScriptFinishesAtOnce) {
     StartedWindow w;
-    ScriptTyper typer(w->commandBox(), w->session(), {});
-    bool finished = false;
-    QObject::connect(&typer, &ScriptTyper::finished, [&] { finished = true; });
-    typer.start();
-    ASSERT_TRUE(RunUntil([&] { return finished; }));
-    EXPECT_TRUE(w->commandBox().history().isEmpty());
+    ASSERT_TRUE(TypeScript(*w, ""));
+    EXPECT_TRUE(w->session().history().isEmpty());
 }
 
 }  // namespace

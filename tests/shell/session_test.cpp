@@ -95,15 +95,17 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         ASSERT_TRUE(RunUntil([&] { return moves >= c.movesBeforeEsc; }));
         ASSERT_TRUE(session.figureRunning());
 
-        // No new line while the figure runs: Enter does nothing, the characters wait.
+        // No new line while the figure runs: the keys wait, Enter with them.
         QTest::keyClicks(&box, QStringLiteral("f 5"));
         QTest::keyClick(&box, Qt::Key_Return);
         EXPECT_TRUE(session.figureRunning());
+        EXPECT_TRUE(session.busy());
 
         QTest::keyClick(&box, Qt::Key_Escape);
         ASSERT_FALSE(session.figureRunning());
+        EXPECT_FALSE(session.busy());
         EXPECT_LT(moves, c.movesInAll);
-        EXPECT_EQ(box.text(), "F 5") << "what was typed meanwhile is in the emptied box";
+        EXPECT_EQ(box.text(), "") << "Esc drops what was typed meanwhile";
 
         // The reference stepped to the same move, then over the turns that may
         // follow it: one of those places is where Esc left the window.
@@ -120,6 +122,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         EXPECT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
 
         // Esc with nothing running does nothing; the next line runs as usual.
+        QTest::keyClicks(&box, QStringLiteral("f 5"));
         QTest::keyClick(&box, Qt::Key_Escape);
         EXPECT_EQ(box.text(), "F 5");
         QTest::keyClick(&box, Qt::Key_Return);
@@ -163,25 +166,22 @@ TEST(SessionSlices, SameStateAndPixelsAsInOneGo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         CountingHost slicedHost, oneGoHost;
-        TextBox box;
-        Session session(slicedHost, box);
+        Session session(slicedHost);
         session.setSliceMs(0);  // each slice the smallest: one look at the clock
         Engine& sliced = session.engine();
         Engine oneGo(oneGoHost);
-        for (Engine* e : {&sliced, &oneGo}) {
-            startUp(*e);
+        session.start();
+        startUp(oneGo);
+        for (Engine* e : {&sliced, &oneGo})
             for (const std::string& l : c.before) runLine(*e, l);
-        }
 
         bool ended = false;
         QObject::connect(&session, &Session::lineFinished, [&] { ended = true; });
-        box.setText(c.line);
-        std::uint8_t enter = 13;
-        ASSERT_TRUE(session.keyPress(enter));
+        session.typeLine(c.line);
         EXPECT_TRUE(session.figureRunning()) << "the figure runs later, in slices";
         ASSERT_TRUE(RunUntil([&] { return ended; }));
         EXPECT_FALSE(session.figureRunning());
-        EXPECT_EQ(box.text(), "");
+        EXPECT_EQ(session.box().text, "");
 
         runLine(oneGo, c.line);
         finishFigure(oneGo);
