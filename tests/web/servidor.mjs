@@ -1,5 +1,6 @@
 // A static server for the site, as any school's would be: files only, with
-// the types a browser needs. Closing it cuts the page off from the network.
+// the types a browser needs. Closing it cuts the page off from the network;
+// servir() points it at another folder, as a deploy changes the files.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -15,11 +16,12 @@ const TIPOS = {
 
 export function iniciarServidor(pasta) {
   const pedidos = [];
+  const raiz = () => path.normalize(pasta);
   const servidor = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     pedidos.push(url.pathname);
-    let arquivo = path.normalize(path.join(pasta, decodeURIComponent(url.pathname)));
-    if (!arquivo.startsWith(path.normalize(pasta))) {
+    let arquivo = path.normalize(path.join(raiz(), decodeURIComponent(url.pathname)));
+    if (!arquivo.startsWith(raiz())) {
       res.writeHead(403).end();
       return;
     }
@@ -42,6 +44,7 @@ export function iniciarServidor(pasta) {
       resolver({
         porta: servidor.address().port,
         pedidos,
+        servir: (outra) => { pasta = outra; },
         fechar: () => new Promise((r) => {
           for (const c of conexoes) c.destroy();
           servidor.close(() => r());

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { iniciarServidor } from './servidor.mjs';
+import { casosDoSite } from './casos_site.mjs';
 
 const args = process.argv.slice(2);
 const opcao = (nome, padrao) => {
@@ -601,6 +602,11 @@ caso('sem rede depois da primeira visita (service worker), e nada pedido fora do
   const lote = desenhoDoLote(['CIRCULOE 40']);
   compararPixels(await pixelsDaTela(page), lote, 'o desenho sem rede');
   await page.close();
+});
+
+casosDoSite({
+  caso, SITE, RAIZ: path.dirname(README), temp, navegador: () => navegador,
+  esperar, igual, falhar, compararPixels, pixelsDaTela, desenhoDoLote, digitarLinha,
 });
 
 // --- Running the cases ---------------------------------------------------------

@@ -3,6 +3,7 @@
 // the program itself (pintaluz.wasm); nothing here knows the language.
 import { askName, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
 import { fitPixelScale, present } from './display.js';
+import { loadProgram, NotThisBuild } from './loader.js';
 import { backToCommand, buildMenus } from './menus.js';
 import { app, byId, programModuleUrl, withCString } from './program.js';
 import * as session from './session.js';
@@ -131,11 +132,13 @@ async function start() {
   session.listen();
   fitPixelScale();
   try {
-    const { default: makePintaluz } = await import(programModuleUrl());
-    app.pz = await makePintaluz({ onAbort: stoppedByError });
+    app.pz = await loadProgram(programModuleUrl(), { onAbort: stoppedByError });
   } catch (e) {
-    // No WebAssembly, or the files did not arrive.
-    byId('carregando').textContent = 'Não foi possível abrir o Pintaluz neste navegador. Use uma versão recente do Chrome, Edge, Firefox ou Safari.';
+    // No WebAssembly, the files did not arrive, or they are of two versions
+    // of the site (texts before the program's own: it did not start).
+    byId('carregando').textContent = e instanceof NotThisBuild
+      ? 'Não foi possível abrir o Pintaluz: o site está sendo atualizado. Recarregue a página daqui a pouco.'
+      : 'Não foi possível abrir o Pintaluz neste navegador. Use uma versão recente do Chrome, Edge, Firefox ou Safari.';
     return;
   }
   const { pz } = app;

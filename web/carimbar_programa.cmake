@@ -1,0 +1,23 @@
+# After linking: stamps each program's JavaScript with the SHA-256 of its own
+# .wasm, and writes SITE/loader.js from MODELO with both, so that the
+# page, the JavaScript and the module of one build know each other.
+foreach(_programa pintaluz pintaluz-basico)
+  file(SHA256 ${SITE}/${_programa}.wasm _h)
+  string(MAKE_C_IDENTIFIER ${_programa} _id)
+  set(_wasm_${_id} ${_h})
+  file(READ ${SITE}/${_programa}.js _js)
+  string(REPLACE "@PINTALUZ_WASM_SHA256@" "${_h}" _novo "${_js}")
+  string(FIND "${_novo}" "${_h}" _achou)
+  if(_achou EQUAL -1)
+    message(FATAL_ERROR "${_programa}.js não tem a marca do seu ${_programa}.wasm (--pre-js programa.pre.js)")
+  endif()
+  if(NOT _novo STREQUAL _js)
+    file(WRITE ${SITE}/${_programa}.js.tmp "${_novo}")
+    file(RENAME ${SITE}/${_programa}.js.tmp ${SITE}/${_programa}.js)
+  endif()
+endforeach()
+file(READ ${MODELO} _modelo)
+string(REPLACE "@PINTALUZ_WASM@" "${_wasm_pintaluz}" _modelo "${_modelo}")
+string(REPLACE "@PINTALUZ_BASICO_WASM@" "${_wasm_pintaluz_basico}" _modelo "${_modelo}")
+file(WRITE ${SITE}/loader.js.tmp "${_modelo}")
+file(RENAME ${SITE}/loader.js.tmp ${SITE}/loader.js)
