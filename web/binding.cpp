@@ -121,7 +121,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_arrow_rgba() { return session->arrow
 
 // The drawing as the BMP file SALVAR writes; its size from pz_bytes_size.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_encode_bmp() {
-    returnedBytes = encodeBmp24(session->host().storedCanvas().pixels().image());
+    returnedBytes = encodeBmp24(session->host().storedCanvas().pixelCanvas().image());
     return returnedBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int pz_bytes_size() { return int(returnedBytes.size()); }

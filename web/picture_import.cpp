@@ -67,7 +67,7 @@ bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::sp
         host.messageBox(texts::cannotOpenUploadedPicture(fileNameUtf8, decoded.message));
         return false;
     }
-    host.storedCanvas().pixels().setPicture(std::move(*decoded.image));
+    host.storedCanvas().pixelCanvas().setPicture(std::move(*decoded.image));
 
     // Never over a drawing already there: a second picture of the same name gets a number.
     const std::string base = folderNameFor(fileNameUtf8);

@@ -42,8 +42,10 @@ public:
         return r;
     }
 
-    PixelCanvas& pixels() { return pixels_; }
-    const PixelCanvas& pixels() const { return pixels_; }
+    const PixelImage* pixels() const override { return pixels_.pixels(); }
+
+    PixelCanvas& pixelCanvas() { return pixels_; }
+    const PixelCanvas& pixelCanvas() const { return pixels_; }
     // The files written since the page last asked, oldest first: the page
     // keeps each in the browser, one by one, so two pages of the same site
     // never undo each other's drawings.

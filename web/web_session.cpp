@@ -55,7 +55,7 @@ WebSession::WebSession()
 }
 
 void WebSession::restart() {
-    PixelCanvas& c = host_.storedCanvas().pixels();
+    PixelCanvas& c = host_.storedCanvas().pixelCanvas();
     c.setPenWidth(1);
     c.setMode(DrawMode::Copy);
     c.removePicture();
@@ -166,7 +166,7 @@ void WebSession::drawArrow(PixelRect& bounds) {
 
 WebSession::Frame WebSession::frame() {
     Frame f;
-    PixelCanvas& c = host_.storedCanvas().pixels();
+    PixelCanvas& c = host_.storedCanvas().pixelCanvas();
     f.canvas = clipToCanvas(c.takeDirty());
     if (firstFrame_) f.canvas = PixelRect{0, 0, design::kCanvasWidth, design::kCanvasHeight};
     if (!f.canvas.empty()) toRgba(c.image(), f.canvas, canvasRgba_.data());
