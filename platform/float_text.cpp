@@ -229,31 +229,26 @@ double ownDecimalToDouble(std::string_view digits, long long exponent) {
     return roundToDouble(q, inexact, -scale);
 }
 
-std::string ownShortestText(float v) {
-    const auto bits = bitCast<std::uint32_t>(v);
-    std::string out = (bits >> 31) ? "-" : "";
-    const std::uint32_t biasedExp = (bits >> 23) & 0xff, fraction = bits & 0x7fffff;
-    if (biasedExp == 0 && fraction == 0) return out + "0";
-    // v = m·2^e; everything strictly between lo·2^(e-2) and hi·2^(e-2) reads
-    // back as v, the ends too when m is even (ties go to the even one).
-    const std::uint64_t m = biasedExp ? fraction | 0x800000u : fraction;
-    const int e = biasedExp ? int(biasedExp) - 150 : -149;
-    const std::uint64_t lo = (fraction == 0 && biasedExp > 1) ? 4 * m - 1 : 4 * m - 2;
-    const std::uint64_t hi = 4 * m + 2;
+}  // namespace detail
+
+namespace {
+
+// The fewest digits, at most `most`, that read back as m·2^e (m > 0), where
+// everything strictly between lo·2^(e-2) and hi·2^(e-2) reads back, the ends
+// too when m is even (ties go to the even one); of two such numbers the
+// nearer, and at equal distance the even one. Gives digits·10^j.
+std::uint64_t fewestDigits(std::uint64_t m, int e, std::uint64_t lo, std::uint64_t hi, int most, long long& j) {
     const bool ends = m % 2 == 0;
-    auto readsBack = [&](std::uint64_t c, long long j) {
-        const int below = compareScaled(c, j, lo, e - 2), above = compareScaled(c, j, hi, e - 2);
+    auto readsBack = [&](std::uint64_t c, long long at) {
+        const int below = compareScaled(c, at, lo, e - 2), above = compareScaled(c, at, hi, e - 2);
         return ends ? below >= 0 && above <= 0 : below > 0 && above < 0;
     };
     // 10^k <= v < 10^(k+1).
     long long k = (static_cast<long long>(bitLength(m) - 1 + e) * 78913) >> 18;
     while (compareScaled(1, k + 1, m, e) <= 0) ++k;
     while (compareScaled(1, k, m, e) > 0) --k;
-    // The fewest digits that read back; of two such numbers, the nearer,
-    // and at equal distance the even one.
     std::uint64_t digits = 0;
-    long long j = 0;  // digits·10^j
-    for (int n = 1; n <= 9; ++n) {
+    for (int n = 1; n <= most; ++n) {
         j = k - n + 1;
         BigNum num(m), den(1);
         if (e >= 0) num.shiftLeft(e);
@@ -277,6 +272,36 @@ std::string ownShortestText(float v) {
         break;
     }
     for (; digits % 10 == 0; digits /= 10) ++j;
+    return digits;
+}
+
+}  // namespace
+
+namespace detail {
+
+ShortestDigits ownShortestDigits(double v) {
+    const auto bits = bitCast<std::uint64_t>(v);
+    ShortestDigits out;
+    out.negative = (bits >> 63) != 0;
+    const std::uint64_t biasedExp = (bits >> 52) & 0x7ff, fraction = bits & 0xfffffffffffffull;
+    if (biasedExp == 0 && fraction == 0) return out;
+    const std::uint64_t m = biasedExp ? fraction | (std::uint64_t(1) << 52) : fraction;
+    const int e = biasedExp ? int(biasedExp) - 1075 : -1074;
+    const std::uint64_t lo = (fraction == 0 && biasedExp > 1) ? 4 * m - 1 : 4 * m - 2;
+    out.digits = fewestDigits(m, e, lo, 4 * m + 2, 17, out.exponent);
+    return out;
+}
+
+std::string ownShortestText(float v) {
+    const auto bits = bitCast<std::uint32_t>(v);
+    std::string out = (bits >> 31) ? "-" : "";
+    const std::uint32_t biasedExp = (bits >> 23) & 0xff, fraction = bits & 0x7fffff;
+    if (biasedExp == 0 && fraction == 0) return out + "0";
+    const std::uint64_t m = biasedExp ? fraction | 0x800000u : fraction;
+    const int e = biasedExp ? int(biasedExp) - 150 : -149;
+    const std::uint64_t lo = (fraction == 0 && biasedExp > 1) ? 4 * m - 1 : 4 * m - 2;
+    long long j = 0;  // digits·10^j
+    const std::uint64_t digits = fewestDigits(m, e, lo, 4 * m + 2, 9, j);
     const std::string d = std::to_string(digits);
     const long long n = static_cast<long long>(d.size());
     const long long x = j + n - 1;  // scientific exponent
@@ -335,6 +360,33 @@ std::string shortestText(float v) {
     return std::string(buf, r.ptr);
 }
 
+ShortestDigits shortestDigits(double v) {
+    // d.ddde±x: the digits without the point, the exponent moved by their count.
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    ShortestDigits out;
+    const char* p = buf;
+    if (*p == '-') {
+        out.negative = true;
+        ++p;
+    }
+    int after = -1;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            after = 0;
+            continue;
+        }
+        out.digits = out.digits * 10 + std::uint64_t(*p - '0');
+        if (after >= 0) ++after;
+    }
+    long long x = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, x);
+    out.exponent = x - (after > 0 ? after : 0);
+    if (out.digits == 0) out.exponent = 0;
+    for (; out.digits != 0 && out.digits % 10 == 0; out.digits /= 10) ++out.exponent;
+    return out;
+}
+
 #else
 
 double decimalToDouble(std::string_view digits, long long exponent) {
@@ -342,6 +394,8 @@ double decimalToDouble(std::string_view digits, long long exponent) {
 }
 
 std::string shortestText(float v) { return detail::ownShortestText(v); }
+
+ShortestDigits shortestDigits(double v) { return detail::ownShortestDigits(v); }
 
 #endif
 

@@ -5,6 +5,7 @@
 // of Debian 12), or when built with PINTALUZ_OWN_FLOAT_TEXT defined. Both give
 // the same results; the tests hold them side by side.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,10 +21,22 @@ double decimalToDouble(std::string_view digits, long long exponent);
 // scientific notation by length ("0.001", "1e+05", "-0"). `v` is finite.
 std::string shortestText(float v);
 
+// A double as the fewest decimal digits that read back as it (the nearest of
+// them, ties to even): ±digits·10^exponent, digits without trailing zeros
+// (0 and exponent 0 for a zero). `v` is finite.
+struct ShortestDigits {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    long long exponent = 0;
+    friend bool operator==(const ShortestDigits&, const ShortestDigits&) = default;
+};
+ShortestDigits shortestDigits(double v);
+
 namespace detail {
 // Our own code, whatever the library has.
 double ownDecimalToDouble(std::string_view digits, long long exponent);
 std::string ownShortestText(float v);
+ShortestDigits ownShortestDigits(double v);
 // True when the public functions above use our own code.
 bool usesOwnFloatText();
 }  // namespace detail

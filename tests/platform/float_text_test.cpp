@@ -230,3 +230,66 @@ TEST(ShortestText, OwnCodeAgreesWithTheLibrary) {
 
 }  // namespace
 }  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+using detail::ownShortestDigits;
+
+TEST(ShortestDigits, Table) {
+    struct {
+        double v;
+        ShortestDigits d;
+    } cases[] = {
+        {0.0, {false, 0, 0}},
+        {-0.0, {true, 0, 0}},
+        {1.0, {false, 1, 0}},
+        {100.0, {false, 1, 2}},
+        {-7.5, {true, 75, -1}},
+        {0.1, {false, 1, -1}},
+        {0.1 + 0.2, {false, 30000000000000004, -17}},
+        {360.0 / 7.0, {false, 5142857142857143, -14}},
+        {1e21, {false, 1, 21}},
+        {123456789012345680.0, {false, 12345678901234568, 1}},
+        {std::numeric_limits<double>::max(), {false, 17976931348623157, 292}},
+        {std::numeric_limits<double>::min(), {false, 22250738585072014, -324}},
+        {std::numeric_limits<double>::denorm_min(), {false, 5, -324}},
+        {9007199254740993.0, {false, 9007199254740992, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ownShortestDigits(c.v), c.d) << std::hexfloat << c.v;
+        EXPECT_EQ(shortestDigits(c.v), c.d) << std::hexfloat << c.v;
+    }
+}
+
+TEST(ShortestDigits, OwnCodeAgreesWithTheLibrary) {
+    auto check = [](std::uint64_t b) {
+        const double v = std::bit_cast<double>(b);
+        if (!std::isfinite(v)) return;
+        const ShortestDigits own = ownShortestDigits(v);
+        ASSERT_EQ(own, shortestDigits(v)) << std::hex << b;
+        // And it reads back.
+        if (own.digits) {
+            const double back = ownDecimalToDouble(std::to_string(own.digits), own.exponent);
+            ASSERT_EQ(bits(own.negative ? -back : back), b) << std::hex << b;
+        }
+    };
+    for (std::uint64_t e = 0; e < 2047; e += 7)
+        for (std::uint64_t m = 0; m < 8; ++m) {
+            check(e << 52 | m);
+            check(e << 52 | (0xfffffffffffffull - m));
+            check(std::uint64_t(1) << 63 | e << 52 | m);
+        }
+    std::mt19937_64 rng(20270102);
+    for (int i = 0; i < 5000; ++i) check(rng());
+    // What expressions over small numbers give: quotients and sums of a few decimals.
+    std::uniform_int_distribution<int> small(-3600, 3600);
+    for (int i = 0; i < 5000; ++i) {
+        const int d = small(rng);
+        check(bits(double(small(rng)) / (d ? d : 7)));
+        check(bits(double(small(rng)) / 100 + double(small(rng)) / 10));
+    }
+}
+
+}  // namespace
+}  // namespace pintaluz
