@@ -169,6 +169,59 @@ std::string hintPictureSaved(std::string_view fileName);
 // operation it runs ("Frente" gives "100"); empty for an unknown one.
 std::string_view exampleParameter(std::string_view operation);
 
+// --- Lists and procedures: REPITA, APRENDA, SE, PARE ---------------------
+// Hints, like the ones above: the line with the mistake ran nothing. Names
+// and words are the child's, UTF-8.
+
+inline constexpr std::string_view kContinuing = "continuando… feche com ]";
+inline constexpr std::string_view kHintUnclosedList = "Falta um ] para fechar a lista.";
+inline constexpr std::string_view kHintExtraClose = "Há um ] a mais, sem o [ que ele fecha.";
+inline constexpr std::string_view kHintListWithoutCommand =
+    "Uma lista vem depois de um comando, como REPITA 4 [F 100 D 90]";
+inline constexpr std::string_view kHintRepitaUsage = "REPITA precisa de um número e de uma lista: REPITA 4 [F 100 D 90]";
+inline constexpr std::string_view kHintSeUsage = "SE precisa de uma comparação e de uma lista: SE :N > 1 [PARE]";
+inline constexpr std::string_view kHintAprendaUsage =
+    "APRENDA precisa de um nome e de uma lista: APRENDA QUADRADO [REPITA 4 [F 100 D 90]]";
+inline constexpr std::string_view kHintAprendaAlone =
+    "APRENDA vem sozinho, no começo da linha: APRENDA QUADRADO [REPITA 4 [F 100 D 90]]";
+inline constexpr std::string_view kHintDivisionByZero = "Não dá para dividir por zero.";
+inline constexpr std::string_view kHintNotANumber = "Essa conta não dá um número.";
+inline constexpr std::string_view kHintTooNested = "Listas ou parênteses demais, um dentro do outro.";
+inline std::string hintAlreadyACommand(std::string_view name) {
+    return std::string(name) + " já é um comando. Escolha outro nome, como MEUQUADRADO";
+}
+inline std::string hintBadProcedureName(std::string_view name) {
+    return "O nome " + std::string(name) + " não serve: use letras e números, começando por uma letra, como MEUQUADRADO";
+}
+inline std::string hintLearnt(std::string_view name) { return "Agora eu sei fazer " + std::string(name) + "."; }
+// «POLIGONO 6»: how many numbers the procedure takes, and a whole line.
+inline std::string hintProcedureInputs(std::string_view name, std::size_t count, std::string_view example) {
+    if (count == 0) return std::string(name) + " não precisa de números: " + std::string(example);
+    return std::string(name) + " precisa de " + std::to_string(count) + (count == 1 ? " número: " : " números: ") +
+           std::string(example);
+}
+// «REPITA 4 [F D 90]»: a command of the table with no word after it.
+inline std::string hintCommandNeedsNumber(std::string_view example) {
+    return "Depois do comando vem o número: " + std::string(example);
+}
+inline std::string hintCommandNeedsName(std::string_view example) {
+    return "Depois do comando vem o nome do desenho: " + std::string(example);
+}
+inline std::string hintExtraNumber(std::string_view word) {
+    return "Sobrou o número " + std::string(word) + ": cada comando leva um número só, como F 100";
+}
+inline std::string hintNotAnInput(std::string_view word, std::string_view procedure) {
+    if (procedure.empty()) return std::string(word) + " só existe dentro de um APRENDA, como APRENDA LADO :N [F :N]";
+    return std::string(word) + " não é uma entrada de " + std::string(procedure) + ".";
+}
+inline std::string hintBadExpression(std::string_view word) {
+    return "Não entendi a conta " + std::string(word) + ". Escreva sem espaços, como 360/:LADOS";
+}
+inline std::string hintTooDeep(std::string_view name) {
+    return name.empty() ? std::string("Os procedimentos chamaram uns aos outros vezes demais: parei.")
+                        : std::string(name) + " chamou a si mesmo vezes demais: parei. Para terminar, use SE e PARE.";
+}
+
 // --- The web edition -----------------------------------------------------------
 
 // The about box's line on where SALVAR and ABRIR keep the drawings.
