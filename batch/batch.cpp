@@ -152,9 +152,39 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
     int status = kBatchOk;
     LineReader reader;
     std::streambuf* source = in.rdbuf();
+    // The records and messages of the lines that ended; false when the limit
+    // stops the run. `record`: a state record for each (one per script line).
+    std::uint64_t lastLine = 0;
+    auto settle = [&](std::uint64_t number, bool record) {
+        SessionEffects fx = session.takeEffects();
+        for (EndedLine& ended : fx.lines) {
+            if (ended.refused) {
+                err << me << texts::limitReached(*o.limit, number) << '\n';
+                return false;
+            }
+            std::optional<std::string> message;
+            for (std::string& m : host.takeMessages()) {
+                err << m << '\n';
+                if (message) *message += "\n" + m;
+                else message = std::move(m);
+            }
+            if (o.hints && ended.hint) err << me << texts::hintOnLine(number, *ended.hint) << '\n';
+            // A SALVAR or ABRIR with no name saved or opened nothing either.
+            if (ended.report.picture && *ended.report.picture != PictureOutcome::Done)
+                status = std::max(status, int(kBatchPictureFailed));
+            if (o.state && record) out << stateJson(e, ended.report.line, message) << '\n';
+            if (ended.limitReached) {
+                err << me << texts::limitReached(*o.limit, number) << '\n';
+                return false;
+            }
+        }
+        return true;
+    };
+
     // One line as the window's box would take it, then its record; false
     // when the limit stops the run.
     auto run = [&](const ScriptLine& raw) {
+        lastLine = raw.number;
         int invalid = 0, unmapped = 0;
         const std::string keys = cp1252::fromUtf8(raw.bytes, &invalid, &unmapped);
         if (!session.limitSpent()) {
@@ -168,29 +198,7 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
 
         session.typeLine(keys);
         session.runFor(kRunToTheEnd);
-        SessionEffects fx = session.takeEffects();
-        for (EndedLine& ended : fx.lines) {
-            if (ended.refused) {
-                err << me << texts::limitReached(*o.limit, raw.number) << '\n';
-                return false;
-            }
-            std::optional<std::string> message;
-            for (std::string& m : host.takeMessages()) {
-                err << m << '\n';
-                if (message) *message += "\n" + m;
-                else message = std::move(m);
-            }
-            if (o.hints && ended.hint) err << me << texts::hintOnLine(raw.number, *ended.hint) << '\n';
-            // A SALVAR or ABRIR with no name saved or opened nothing either.
-            if (ended.report.picture && *ended.report.picture != PictureOutcome::Done)
-                status = std::max(status, int(kBatchPictureFailed));
-            if (o.state) out << stateJson(e, ended.report.line, message) << '\n';
-            if (ended.limitReached) {
-                err << me << texts::limitReached(*o.limit, raw.number) << '\n';
-                return false;
-            }
-        }
-        return true;
+        return settle(raw.number, true);
     };
 
     bool stopped = false;
@@ -198,6 +206,11 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
         for (int c; !stopped && (c = source->sbumpc()) != std::char_traits<char>::eof();)
             if (reader.put(char(c))) stopped = !run(reader.line());
         if (!stopped && reader.finish()) stopped = !run(reader.line());
+    }
+    // A REPITA, APRENDA or SE still open when the script ends: refused, and said.
+    if (!stopped && session.continuing()) {
+        session.closeInput();
+        stopped = !settle(lastLine, false);
     }
     if (stopped) status = std::max(status, int(kBatchLimit));
     out.flush();

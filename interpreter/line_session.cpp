@@ -60,13 +60,31 @@ LineSession::~LineSession() = default;
 
 void LineSession::start() {
     startUp(*engine_);
+    procs_.clear();
+    pending_.clear();
     started_ = true;
     fx_.frame = true;
 }
 
 bool LineSession::busy() const { return lineRunning() || queueAt_ < queue_.size(); }
 
-bool LineSession::figureRunning() const { return engine_->figure.running(); }
+bool LineSession::figureRunning() const { return engine_->figure.running() || (program_ && program_->running()); }
+
+std::uint64_t LineSession::runSome(std::uint64_t n) {
+    if (program_) return program_->run(*engine_, n);
+    return engine_->figure.run(*engine_, n);
+}
+
+// Another primitive would run.
+bool LineSession::hasMore() const {
+    if (program_) return program_->running();
+    return engine_->figure.hasNext();
+}
+
+void LineSession::stopRunning() {
+    if (program_) program_->stop(*engine_);
+    engine_->figure.stop();
+}
 
 void LineSession::key(char32_t cp) {
     std::optional<std::uint8_t> code;
@@ -118,11 +136,15 @@ void LineSession::typeLine(std::string_view cp1252) {
 }
 
 bool LineSession::escape() {
-    const bool waiting = queueAt_ < queue_.size();
+    const bool waiting = queueAt_ < queue_.size() || continuing();
     queue_.clear();
     queueAt_ = 0;
+    if (continuing()) {
+        pending_.clear();
+        fx_.noteChanged = true;
+    }
     if (!lineRunning()) return waiting;
-    engine_->figure.stop();
+    stopRunning();
     walk_.finish(canvasPixels());
     waitingStep_ = false;
     endLine(true);
@@ -206,6 +228,7 @@ void LineSession::enter() {
         }
         return;
     }
+    if ((continuing() || isProgramLine(box_.text, procs_)) && enterProgram(box_.text)) return;
     ++spent_;
     if (keepUndo_) undo_.beforeLine(*engine_);
     changesBefore_ = undo_.changedLines();
@@ -231,6 +254,66 @@ void LineSession::enter() {
         fx_.frame = true;
         return;
     }
+    endLine(false);
+}
+
+// A line of REPITA, APRENDA, SE or a procedure, or one that goes on with a
+// construct still open. False when the line is the command table's after all.
+bool LineSession::enterProgram(const std::string& line) {
+    std::string whole = continuing() ? pending_ + "\n" + line : line;
+    if (openBrackets(whole) > 0) {
+        // Nothing runs until the construct is whole.
+        if (!continuing()) fx_.noteChanged = true;
+        pending_ = std::move(whole);
+        if (keepLines_) {
+            EndedLine open;
+            open.report.line = line;
+            open.continued = true;
+            fx_.lines.push_back(std::move(open));
+        }
+        BoxView view(box_);
+        finishLine(view);
+        fx_.boxChanged = true;
+        return true;
+    }
+    if (continuing()) {
+        pending_.clear();
+        fx_.noteChanged = true;
+    }
+    ++spent_;
+    if (keepUndo_) undo_.beforeLine(*engine_);
+    changesBefore_ = undo_.changedLines();
+    program_ = ProgramRun::prepare(whole, procs_);
+    LineReport report;
+    report.line = std::move(whole);
+    report.ran = program_->end() != ProgramRun::End::Refused;
+    line_ = std::move(report);
+    linePrimitives_ = 0;
+    fx_.boxChanged = true;
+    if (program_->running()) {
+        chunk_ = 1;
+        figureStart_ = clock_.nowNs();
+        fx_.frame = true;
+        return true;
+    }
+    endLine(false);
+    return true;
+}
+
+void LineSession::closeInput() {
+    if (!continuing() || lineRunning()) return;
+    std::string whole = std::move(pending_);
+    pending_.clear();
+    fx_.noteChanged = true;
+    if (limitSpent()) return;
+    ++spent_;
+    if (keepUndo_) undo_.beforeLine(*engine_);
+    program_ = ProgramRun::prepare(whole, procs_);
+    LineReport report;
+    report.line = std::move(whole);
+    line_ = std::move(report);
+    linePrimitives_ = 0;
+    changesBefore_ = undo_.changedLines();
     endLine(false);
 }
 
@@ -278,7 +361,7 @@ void LineSession::advanceLine(std::int64_t deadline) {
             }
             walk_.finish(canvasPixels());
             fx_.frame = true;
-            if (speed_ == Speed::Step && figureRunning() && engine_->figure.hasNext()) waitingStep_ = true;
+            if (speed_ == Speed::Step && figureRunning() && hasMore()) waitingStep_ = true;
         }
         if (waitingStep_) return;
         if (!figureRunning()) {
@@ -295,9 +378,8 @@ void LineSession::advanceLine(std::int64_t deadline) {
 }
 
 void LineSession::walkPrimitive() {
-    Figure& f = engine_->figure;
     walk_.before(*engine_, canvasPixels());
-    const std::uint64_t ran = f.run(*engine_, 1);
+    const std::uint64_t ran = runSome(1);
     spent_ += ran;
     linePrimitives_ += ran;
     if (ran) walk_.after(*engine_, canvasPixels(), clock_.nowNs(), speed_);
@@ -319,18 +401,17 @@ void LineSession::typeQueued(std::int64_t deadline) {
 }
 
 void LineSession::runFigure(std::int64_t deadline) {
-    Figure& f = engine_->figure;
     std::int64_t at = clock_.nowNs();
     do {
         std::uint64_t n = chunk_;
         if (limited_) n = std::min(n, limit_ - std::min(limit_, spent_));
-        const std::uint64_t ran = n ? f.run(*engine_, n) : 0;
+        const std::uint64_t ran = n ? runSome(n) : 0;
         spent_ += ran;
         linePrimitives_ += ran;
-        if (limited_ && spent_ >= limit_ && f.running()) {
+        if (limited_ && spent_ >= limit_ && figureRunning()) {
             // The limit stops a figure with more to run, as Esc would.
-            const bool more = f.hasNext();
-            f.stop();
+            const bool more = hasMore();
+            stopRunning();
             if (more) {
                 limitReached_ = true;
                 queue_.clear();
@@ -346,9 +427,9 @@ void LineSession::runFigure(std::int64_t deadline) {
         at = now;
         if (took > kChunkNs * 2 && chunk_ > 1) chunk_ /= 2;
         else if (took < kChunkNs / 2 && chunk_ < kMaxChunk) chunk_ *= 2;
-    } while (f.running() && at < deadline);
+    } while (figureRunning() && at < deadline);
     fx_.frame = true;
-    if (!f.running()) endLine(false);
+    if (!figureRunning()) endLine(false);
 }
 
 // The end of every line, once its figure (if any) has ended.
@@ -360,7 +441,8 @@ void LineSession::endLine(bool stopped) {
     if (keepUndo_) undo_.afterLine(*engine_);
     if (undo_.changedLines() != changesBefore_) unsaved_ = true;
     if (line_ && line_->picture == PictureOutcome::Done) unsaved_ = false;
-    std::optional<std::string> said = line_ ? hintFor(*line_) : std::nullopt;
+    std::optional<std::string> said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
+    program_.reset();
     // What ran is not what was typed: that comes first.
     if (lineWasCut_) said = texts::boxLineCut(design::kMaxLineCharacters);
     if (said) fx_.hint = said;

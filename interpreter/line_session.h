@@ -27,6 +27,7 @@
 #include "engine/turtle_state.h"
 #include "engine/undo.h"
 #include "interpreter/dispatcher.h"
+#include "interpreter/program.h"
 #include "interpreter/turtle_walk.h"
 
 namespace pintaluz {
@@ -61,6 +62,7 @@ struct EndedLine {
     bool stopped = false;          // Esc, undo or the primitive limit ended its figure early
     bool limitReached = false;     // the primitive limit stopped it, or refused it
     bool refused = false;          // the limit was spent before the line: it did not run
+    bool continued = false;        // a REPITA, APRENDA or SE still open: the next line goes on with it
 };
 
 // What the shell should do, gathered since the last takeEffects().
@@ -117,7 +119,17 @@ public:
     // to be typed.
     bool busy() const;
     bool lineRunning() const { return line_.has_value(); }
+    // A figure runs, or a REPITA, a SE or a procedure.
     bool figureRunning() const;
+    // A REPITA, APRENDA or SE whose [ are not all closed: the next lines go
+    // on with it ("continuando… feche com ]"); nothing of it has run yet.
+    // Esc drops it.
+    bool continuing() const { return !pending_.empty(); }
+    // The end of a script: a construct still open is read as it stands, and
+    // refused with its hint.
+    void closeInput();
+    // What APRENDA taught this session (start() forgets it).
+    const Procedures& procedures() const { return procs_; }
     // Runs the figure, then the keys that wait, for about `budgetNs` by the
     // clock; returns at once when idle. Call it until busy() is false.
     void runFor(std::int64_t budgetNs);
@@ -169,6 +181,10 @@ private:
     void enter();
     void typeQueued(std::int64_t deadline);
     void runFigure(std::int64_t deadline);
+    bool enterProgram(const std::string& line);
+    std::uint64_t runSome(std::uint64_t n);
+    bool hasMore() const;
+    void stopRunning();
     void advanceLine(std::int64_t deadline);
     void walkPrimitive();
     const PixelImage* canvasPixels() const { return host_.canvas().pixels(); }
@@ -186,6 +202,9 @@ private:
     std::vector<std::uint16_t> queue_;  // keys waiting: Windows-1252, and Enter and Backspace above it
     std::size_t queueAt_ = 0;
     std::optional<LineReport> line_;  // the line whose figure runs
+    Procedures procs_;
+    std::optional<ProgramRun> program_;  // the line's REPITA, SE or procedure, while it runs
+    std::string pending_;                // the lines of a construct still open, joined by line feeds
     std::int64_t figureStart_ = 0;
     std::uint64_t linePrimitives_ = 0;
     std::uint64_t chunk_ = 1;  // primitives between two looks at the clock

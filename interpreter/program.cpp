@@ -815,8 +815,22 @@ std::uint64_t ProgramRun::run(Engine& e, std::uint64_t budget) {
         }
         ++used;
     }
-    if (!e.figure.running() && end_ == End::Running && frames_.empty()) end_ = End::Finished;
+    if (!e.figure.running() && end_ == End::Running && exhausted()) {
+        end_ = End::Finished;
+        frames_.clear();
+        values_.clear();
+        depth_ = 0;
+    }
     return used;
+}
+
+// Every list at its end with no turn left: nothing more would run.
+bool ProgramRun::exhausted() const {
+    for (std::size_t i = frames_.size(); i-- > 0;) {
+        const Frame& f = frames_[i];
+        if (f.pc != program_->blocks[f.block].stmts.size() || f.turnsLeft != 0) return false;
+    }
+    return true;
 }
 
 void ProgramRun::stop(Engine& e) {

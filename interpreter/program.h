@@ -107,6 +107,7 @@ public:
 private:
     struct Frame;
     bool step(Engine* e);
+    bool exhausted() const;
     void fail(End end, std::string hint);
 
     std::shared_ptr<const Program> program_;
