@@ -34,6 +34,9 @@ if(TARGET pintaluz)
   install(TARGETS pintaluz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PINTALUZ_BIN_DIR}/Logo.txt ${PINTALUZ_BIN_DIR}/logotavo.jpg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/pintaluz)
+  # The lessons of «Aula > Exemplos», for a teacher to read or run with pintaluz-lote.
+  file(GLOB _examples ${PROJECT_SOURCE_DIR}/resources/exemplos/*.txt)
+  install(FILES ${_examples} DESTINATION ${CMAKE_INSTALL_DATADIR}/pintaluz/exemplos)
 
   foreach(_size 16 22 24 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/pintaluz-${_size}.png

@@ -7,11 +7,15 @@
 
 #include <QImage>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "interpreter/line_session.h"
 #include "interpreter/typing.h"
+#include "platform/examples.h"
+#include "platform/headless/headless_host.h"
 #include "platform/cp1252.h"
 #include "platform/qt/image_canvas.h"
 #include "tests/interpreter/session.h"
@@ -26,6 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kGoldenDir = PINTALUZ_GOLDEN_DIR;
+
+class StillClock final : public SessionClock {
+public:
+    std::int64_t nowNs() override { return 0; }
+};
 
 struct Golden {
     const char* name;  // <name>.txt holds the lines, <name>.png the picture
@@ -104,6 +113,45 @@ TEST_P(GoldenImage, CanvasMatchesThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GoldenImage, ::testing::ValuesIn(kGolden),
                          [](const ::testing::TestParamInfo<Golden>& i) { return std::string(i.param.name); });
+
+// «Aula > Exemplos»: each lesson pasted into a session, as the menu types
+// it, against its picture.
+class ExampleLesson : public ::testing::TestWithParam<Example> {};
+
+TEST_P(ExampleLesson, PastedItDrawsItsPicture) {
+    const Example& ex = GetParam();
+    HeadlessHost host(614, 408, "/nonexistent-pintaluz-folder");
+    StillClock clock;
+    LineSession session(host, clock);
+    session.start();
+    session.paste(ex.text);
+    while (session.busy()) session.runFor(std::int64_t(1) << 40);
+    EXPECT_TRUE(host.messages().empty()) << ex.name << " showed a message";
+    EXPECT_TRUE(session.box().text.empty()) << ex.name << " left a line unfinished";
+    const PixelImage& got = host.pixelCanvas().image();
+    const fs::path png = kGoldenDir / "exemplos" / (std::string(ex.name) + ".png");
+    if (testing::gRegenerateGolden) {
+        fs::create_directories(png.parent_path());
+        ASSERT_TRUE(imageView(got).save(QString::fromStdString(png.string()), "PNG")) << png;
+        return;
+    }
+    const QImage wanted(QString::fromStdString(png.string()), "PNG");
+    ASSERT_FALSE(wanted.isNull()) << "no picture " << png << " (run interpreter_tests --regenerate-golden)";
+    EXPECT_TRUE(testing::samePixels(got, fromQImage(wanted))) << ex.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, ExampleLesson, ::testing::ValuesIn(examples().begin(), examples().end()),
+                         [](const ::testing::TestParamInfo<Example>& i) { return std::string(i.param.name); });
+
+TEST(ExampleLessons, EveryLessonFileIsOffered) {
+    std::vector<std::string> files, offered;
+    for (const auto& entry : fs::directory_iterator(PINTALUZ_EXAMPLES_DIR))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().stem().string());
+    for (const Example& ex : examples()) offered.push_back(std::string(ex.name));
+    std::sort(files.begin(), files.end());
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(files, offered);
+}
 
 }  // namespace
 }  // namespace pintaluz
