@@ -66,6 +66,34 @@ void LineSession::start() {
     fx_.frame = true;
 }
 
+void LineSession::restart() {
+    escape();
+    Canvas& c = host_.canvas();
+    c.setPenWidth(1);
+    c.setMode(DrawMode::Copy);
+    c.removePicture();
+    c.setBackground(design::kBackground);
+    engine_ = std::make_unique<Engine>(host_);
+    undo_.clear();
+    walk_.forget();
+    box_ = BoxState{};
+    history_.clear();
+    historyHints_.clear();
+    historyPos_ = 0;
+    draft_.clear();
+    started_ = false;
+    unsaved_ = false;
+    spent_ = 0;
+    limitReached_ = false;
+    fx_.boxChanged = fx_.frame = true;
+}
+
+std::string LineSession::lessonText() const {
+    std::string out;
+    for (const std::string& line : history_) out += cp1252::toUtf8(line) + "\n";
+    return out;
+}
+
 bool LineSession::busy() const { return lineRunning() || queueAt_ < queue_.size(); }
 
 bool LineSession::figureRunning() const { return engine_->figure.running() || (program_ && program_->running()); }
@@ -211,7 +239,11 @@ void LineSession::insert(std::uint16_t key) {
 void LineSession::enter() {
     if (!started_) return;  // the start-up is not over: the box takes no line
     lineWasCut_ = std::exchange(boxOverflowed_, false);
-    if (!box_.text.empty()) history_.push_back(box_.text);
+    lineInHistory_ = !box_.text.empty();
+    if (lineInHistory_) {
+        history_.push_back(box_.text);
+        historyHints_.emplace_back();
+    }
     historyPos_ = int(history_.size());
     draft_.clear();
     if (limitSpent()) {
@@ -446,6 +478,8 @@ void LineSession::endLine(bool stopped) {
     // What ran is not what was typed: that comes first.
     if (lineWasCut_) said = texts::boxLineCut(design::kMaxLineCharacters);
     if (said) fx_.hint = said;
+    if (lineInHistory_ && !historyHints_.empty()) historyHints_.back() = said;
+    lineInHistory_ = false;
     if (keepLines_ && line_) {
         EndedLine ended;
         ended.report = std::move(*line_);

@@ -88,6 +88,9 @@ public:
     // The start-up: colours, origin, the turtle at home. Lines typed before
     // it run nothing.
     void start();
+    // «Próximo aluno» and the page's «Sair»: a clean canvas, no lines, no
+    // undo, the turtle as before the start-up; start() again after the name.
+    void restart();
     bool started() const { return started_; }
 
     // --- input -----------------------------------------------------------
@@ -155,6 +158,11 @@ public:
     bool drawingNote() const { return drawingNote_; }
     // Lines typed in this session, as they ran, oldest first (Windows-1252).
     const std::vector<std::string>& history() const { return history_; }
+    // «Linhas desta aula»: each line with the hint it got (UTF-8), in order.
+    const std::vector<std::optional<std::string>>& historyHints() const { return historyHints_; }
+    // «Salvar aula»: the lines as a script pintaluz-lote and --executar read
+    // (UTF-8, one per line).
+    std::string lessonText() const;
     // The drawing changed since the start or the last SALVAR or ABRIR.
     bool unsavedDrawing() const { return unsaved_; }
     const UndoHistory& undoHistory() const { return undo_; }
@@ -197,6 +205,8 @@ private:
     UndoHistory undo_;
     BoxState box_;
     std::vector<std::string> history_;
+    std::vector<std::optional<std::string>> historyHints_;
+    bool lineInHistory_ = false;  // the line now running was kept in history_
     int historyPos_ = 0;
     std::string draft_;  // what was being typed when Up first left it
     std::vector<std::uint16_t> queue_;  // keys waiting: Windows-1252, and Enter and Backspace above it

@@ -51,11 +51,27 @@ constexpr std::array<MenuEntry, 2> kAjuda = {{
     {"mnuAbout", "&Informações sobre os autores"},
 }};
 
-constexpr std::array<MenuDesign, 5> kMenuBar = {{
+// The teacher's: how fast the turtle walks, lessons, print, full screen.
+constexpr std::array<MenuEntry, 11> kAula = {{
+    {"mnuVelocidadeRapida", "Velocidade: &Rápida", {}, "velocidade"},
+    {"mnuVelocidadeNormal", "Velocidade: &Normal", {}, "velocidade"},
+    {"mnuVelocidadeDevagar", "Velocidade: &Devagar", {}, "velocidade"},
+    {"mnuVelocidadePasso", "Velocidade: &Passo a passo", {}, "velocidade"},
+    {"mnuExemplos", "&Exemplos…"},
+    {"mnuSalvarAula", "&Salvar aula…"},
+    {"mnuAbrirAula", "A&brir aula…"},
+    {"mnuLinhasAula", "&Linhas desta aula", "Ctrl+L"},
+    {"mnuImprimir", "&Imprimir…", "Ctrl+P"},
+    {"mnuTelaCheia", "&Tela cheia", "F11"},
+    {"mnuProximoAluno", "Próximo &aluno"},
+}};
+
+constexpr std::array<MenuDesign, 6> kMenuBar = {{
     {"mnuComandos", "&Comandos - I", kComandos1},
     {"mnuComandos2", "Comandos - II", kComandos2},
     {"mnuSep", ".", {}},
     {"mnuAjuda", "&Ajuda", kAjuda},
+    {"mnuAula", "A&ula", kAula},
     {"mnuSair", "&Sair", {}},
 }};
 

@@ -1,7 +1,8 @@
 #pragma once
-// The menu bar as data, shared by the window and the web page: a reference
-// card of the commands, in the user's words. Only the help entries and
-// "&Sair" act; each shell wires those by name.
+// The menu bar as data, shared by the window and the web page: reference
+// cards of the commands, in the user's words, whose entries do nothing; the
+// help entries, «Aula» (the teacher's) and "&Sair" act, each shell wiring
+// them by name.
 
 #include <span>
 #include <string_view>
@@ -9,8 +10,11 @@
 namespace pintaluz {
 
 struct MenuEntry {
-    std::string_view name;     // objectName of the entry
-    std::string_view caption;  // UTF-8, "&" marks the access key
+    std::string_view name;      // objectName of the entry
+    std::string_view caption;   // UTF-8, "&" marks the access key
+    std::string_view shortcut = {};  // "Ctrl+P", "F11"; none for most
+    // Entries of one group are choices, one of them checked (the speeds).
+    std::string_view group = {};
 };
 
 struct MenuDesign {

@@ -269,6 +269,24 @@ inline std::string lineCut(std::uint64_t line, std::size_t maxCharacters) {
     return "aviso: linha " + std::to_string(line) + ": a linha passa de " + std::to_string(maxCharacters) +
            " caracteres; o resto dela foi ignorado";
 }
+// The empty box, until the first key.
+inline constexpr std::string_view kBoxPlaceholder = "Digite um comando, como FRENTE 100, e aperte Enter";
+// «Passo a passo»: the button beside the box while a line waits for its next step.
+inline constexpr std::string_view kNextStep = "Próximo passo";
+inline constexpr std::string_view kWaitingForStep = "Aperte Espaço (ou «Próximo passo») para o próximo passo";
+// «Aula».
+inline constexpr std::string_view kExamplesTitle = "Exemplos";
+inline constexpr std::string_view kLessonLinesTitle = "Linhas desta aula";
+inline constexpr std::string_view kLessonFileFilter = "Aulas (*.txt)";
+inline constexpr std::string_view kSaveLessonTitle = "Salvar aula";
+inline constexpr std::string_view kOpenLessonTitle = "Abrir aula";
+inline std::string lessonNotSaved(std::string_view reason) { return "A aula não foi salva: " + std::string(reason); }
+// Under a printed drawing: the child's name and the date (dd/mm/aaaa).
+inline std::string printFooter(std::string_view name, int day, int month, int year) {
+    auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    const std::string date = two(day) + "/" + two(month) + "/" + std::to_string(year);
+    return name.empty() ? "Pintaluz, " + date : std::string(name) + ", " + date;
+}
 // The same, for a line typed or pasted into the box.
 inline std::string boxLineCut(std::size_t maxCharacters) {
     return "A linha passa de " + std::to_string(maxCharacters) + " caracteres; o resto dela foi ignorado";

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch.h"
 #include "batch/state_json.h"
+#include "platform/picture_files.h"
 #include "platform/cp1252.h"
 #include "platform/design.h"
 #include "platform/headless/headless_host.h"
@@ -369,6 +371,54 @@ TEST(LineSessionSpeed, EscDuringAWalkStopsWithWhatRan) {
     want.type("F 10\r");
     EXPECT_EQ(f.state(), want.state());
     EXPECT_TRUE(testing::samePixels(f.host.pixelCanvas().image(), want.host.pixelCanvas().image()));
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+TEST(LineSessionLesson, ASavedLessonRunsBackThroughPintaluzLoteToTheSamePicture) {
+    testing::TempFolder folder;
+    Fixture f(folder.utf8());
+    f.s.paste("cor 12\nARVORE 7\nFRNTE 10\nPULAR -100,50\nQUADRADOD 40\n\nCIRCULOÉ 5\n");
+    f.finish();
+    ASSERT_EQ(f.s.history().size(), 6u);
+    EXPECT_FALSE(f.s.historyHints()[0]);
+    EXPECT_TRUE(f.s.historyHints()[2]);  // FRNTE: a hint kept beside its line
+
+    const std::string lesson = f.s.lessonText();
+    EXPECT_EQ(lesson.substr(0, 16), "COR 12\nARVORE 7\n");
+    std::istringstream in(lesson);
+    std::ostringstream out, err;
+    BatchOptions o;
+    o.folder = folder.utf8();
+    o.output = folder / "lote.bmp";
+    EXPECT_EQ(runBatch(o, in, out, err), kBatchOk) << err.str();
+    ASSERT_TRUE(writePicture(f.host.pixelCanvas().image(), folder / "janela.bmp").ok);
+    EXPECT_EQ(testing::fileBytes(folder / "lote.bmp"), testing::fileBytes(folder / "janela.bmp"));
+}
+
+TEST(LineSessionLesson, RestartGivesTheNextChildACleanSession) {
+    Fixture f;
+    f.type("FUNDO 4\rG 9\rIC\rARVORE 22\r");
+    f.s.runFor(kSlice);
+    f.type("F 10\r");
+    f.s.restart();
+    EXPECT_FALSE(f.s.busy());
+    EXPECT_FALSE(f.s.started());
+    EXPECT_TRUE(f.s.history().empty());
+    EXPECT_FALSE(f.s.undoHistory().canUndo());
+    EXPECT_FALSE(f.s.unsavedDrawing());
+    f.s.start();
+    Fixture fresh;
+    EXPECT_EQ(f.state(), fresh.state());
+    EXPECT_TRUE(testing::samePixels(f.host.pixelCanvas().image(), fresh.host.pixelCanvas().image()));
+    // The pen, the mode and the background are the first child's no more.
+    f.type("F 50\r");
+    fresh.type("F 50\r");
+    EXPECT_TRUE(testing::samePixels(f.host.pixelCanvas().image(), fresh.host.pixelCanvas().image()));
 }
 
 }  // namespace
