@@ -195,7 +195,7 @@ private:
     void stopRunning();
     void advanceLine(std::int64_t deadline);
     void walkPrimitive();
-    const PixelImage* canvasPixels() const { return host_.canvas().pixels(); }
+    const PixelImage* canvasPixels() const { return host_.canvas().pixelImage(); }
     void endLine(bool stopped);
     void updateNote();
 

@@ -76,7 +76,7 @@ public:
 
     // The persistent image itself, for what shows it some other way than
     // whole (the slower speeds walk a line onto it); null if it has none.
-    virtual const PixelImage* pixels() const { return nullptr; }
+    virtual const PixelImage* pixelImage() const { return nullptr; }
 };
 
 // Outer window size and screen resolution, as twips.

@@ -30,7 +30,7 @@ public:
     Result save(const std::string& path) const override;
     CanvasSnapshot snapshot() const override;
     void restore(const CanvasSnapshot& s) override;
-    const PixelImage* pixels() const override { return &image_; }
+    const PixelImage* pixelImage() const override { return &image_; }
 
     // Lays a picture under the drawing, as a successful load does.
     void setPicture(PixelImage picture);

@@ -36,6 +36,7 @@ public:
     Result loadPicture(const std::string& path) override { return pixels_.loadPicture(path); }
     CanvasSnapshot snapshot() const override { return pixels_.snapshot(); }
     void restore(const CanvasSnapshot& s) override { pixels_.restore(s); }
+    const PixelImage* pixelImage() const override { return &pixels_.image(); }
     Result save(const std::string& path) const override {
         Result r = pixels_.save(path);
         if (r.ok) written_.push_back(path);
