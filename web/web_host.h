@@ -43,8 +43,6 @@ public:
         return r;
     }
 
-    const PixelImage* pixels() const override { return pixels_.pixels(); }
-
     PixelCanvas& pixelCanvas() { return pixels_; }
     const PixelCanvas& pixelCanvas() const { return pixels_; }
     // The files written since the page last asked, oldest first: the page
