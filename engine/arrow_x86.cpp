@@ -27,7 +27,12 @@ inline bool smallSse(const Sprite& t) {
 
 }  // namespace
 
-bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
+// Asked before main too (the arrow's functions are chosen then), maybe before
+// the library's own start-up has read the processor's features.
+bool hasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 
 // l.x = round(ox + (x - px)), as placeLines in turtle.cpp.
 bool placeSse2(Sprite& t, double ox, double oy) {

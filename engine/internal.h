@@ -75,8 +75,28 @@ struct WholeTurns {
 };
 WholeTurns wholeTurns(float heading, float turn, bool left);
 
+// The arrow's move and turn while every coordinate is small (arrow.h), for
+// this processor, chosen once before main: no dispatch on the way.
+struct ArrowFns {
+    bool (*place)(Sprite& t, double ox, double oy);
+    bool (*turn)(Sprite& t, double c, double s);
+};
+extern const ArrowFns arrowFns;
+
+// Below this in size, the pivot's new place and every sum of a move or a
+// turn stay far inside the single range (see kSmall in turtle.cpp).
+inline constexpr double kNear = 0x1p100;
+
+// The exact form of moveArrow, for arrows or places that are not small.
+bool moveArrowExact(Engine& e, float x, float y, double ox, double oy);
 // Moves the arrow, in place, as Pular does; false, with the arrow untouched,
 // when a coordinate would leave the single range.
-bool moveArrow(Engine& e, float x, float y);
+inline bool moveArrow(Engine& e, float x, float y) {
+    const double ox = double(e.state.originX) + double(x);
+    const double oy = double(e.state.originY) - double(y);
+    if (std::fabs(ox) <= kNear && std::fabs(oy) <= kNear && arrowFns.place(e.turtle, ox, oy)) [[likely]]
+        return true;
+    return moveArrowExact(e, x, y, ox, oy);
+}
 
 }  // namespace pintaluz::detail

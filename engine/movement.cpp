@@ -19,6 +19,24 @@ using detail::toSingle;
 void Frente(Engine& e, float n) {
     TurtleState& s = e.state;
     const detail::SinCos r = detail::headingSinCos(s.heading);
+    // Within kNear every sum below is finite and far from the largest single
+    // (|c| and |s| are at most 1), so the plain conversions are the exact
+    // ones and none of the tests of the general form can fail.
+    if (std::fabs(n) <= detail::kNear && std::fabs(s.posX) <= detail::kNear && std::fabs(s.posY) <= detail::kNear &&
+        std::fabs(s.originX) <= detail::kNear) [[likely]] {
+        const float nx = static_cast<float>(double(s.posX) + double(n) * r.c);
+        const float ny = detail::subMulSingle(s.posY, n, r.s);
+        const float x1 = static_cast<float>(double(s.originX) + s.posX);
+        const float y1 = static_cast<float>(double(s.originY) - s.posY);
+        const float x2 = static_cast<float>(double(s.originX) + nx);
+        const float y2 = static_cast<float>(double(s.originY) - ny);
+        if (!detail::moveArrow(e, nx, ny)) return;
+        e.host.canvas().drawLine(x1, y1, x2, y2, s.penColor);
+        s.posX = nx;
+        s.posY = ny;
+        e.host.repaintNow();
+        return;
+    }
     const float nx = toSingle(double(s.posX) + double(n) * r.c);
     const float ny = detail::subMulSingle(s.posY, n, r.s);
     if (!std::isfinite(n) || !std::isfinite(nx) || !std::isfinite(ny)) return;

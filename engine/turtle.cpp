@@ -185,10 +185,34 @@ bool turnArrowSmall(Sprite& t, double c, double s, ArrowPath p) {
 
 }  // namespace detail
 
-bool detail::moveArrow(Engine& e, float x, float y) {
+namespace {
+
+bool placePlain(Sprite& t, double ox, double oy) { return detail::placeArrowSmall(t, ox, oy, detail::ArrowPath::Plain); }
+bool turnPlain(Sprite& t, double c, double s) { return detail::turnArrowSmall(t, c, s, detail::ArrowPath::Plain); }
+
+detail::ArrowFns pickArrowFns() {
+    switch (detail::bestArrowPath()) {
+    case detail::ArrowPath::Avx2:
+        if constexpr (kX86) return {detail::x86::placeAvx2, detail::x86::turnAvx2};
+        break;
+    case detail::ArrowPath::Sse2:
+        if constexpr (kX86) return {detail::x86::placeSse2, detail::x86::turnSse2};
+        break;
+    case detail::ArrowPath::Simd128:
+        if constexpr (kWasm) return {detail::wasm::placeSimd128, detail::wasm::turnSimd128};
+        break;
+    case detail::ArrowPath::Plain:
+        break;
+    }
+    return {placePlain, turnPlain};
+}
+
+}  // namespace
+
+const detail::ArrowFns detail::arrowFns = pickArrowFns();
+
+bool detail::moveArrowExact(Engine& e, float x, float y, double ox, double oy) {
     Sprite& t = e.turtle;
-    const double ox = double(e.state.originX) + double(x);
-    const double oy = double(e.state.originY) - double(y);
     if (placeArrowSmall(t, ox, oy)) return true;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     return changeIfFinite(t, [&](Sprite& out) { placeLines(out, ox, oy, Exact{}); });
@@ -202,13 +226,13 @@ void Pular(Engine& e, float x, float y) {
 }
 
 void GirarFace(Engine& e, float g) {
-    const float a = f32(double(g) - double(e.state.heading) + 90.0);
+    const float a = detail::toSingle(double(g) - double(e.state.heading) + 90.0);
     if (!std::isfinite(g) || !std::isfinite(a)) return;
     // theta = DirecaoParaRadianos(a); the turn is g - heading.
     const detail::SinCos cs = detail::headingSinCos(a);
     const double c = cs.c, s = cs.s;
     Sprite& t = e.turtle;
-    if (detail::turnArrowSmall(t, c, s)) {
+    if (detail::arrowFns.turn(t, c, s)) [[likely]] {
     } else if (!changeIfFinite(t, [&](Sprite& out) { turnLines(out, c, s, Exact{}); })) return;
     e.state.heading = g;
 }

@@ -309,7 +309,7 @@ TEST(Movement, RandomSequencesMatchTheModel) {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     auto number = [&]() -> float {
         std::uniform_real_distribution<float> u(-1, 1);
-        switch (pick(9)) {
+        switch (pick(10)) {
         case 0: return float(pick(401) - 200);
         case 1: return float(45 * (pick(17) - 8));
         case 2: return u(rng) * 500;
@@ -318,6 +318,7 @@ TEST(Movement, RandomSequencesMatchTheModel) {
         case 5: return u(rng) * 1e30f;
         case 6: return u(rng) * 3.4e38f;
         case 7: return u(rng) * 1e-3f;
+        case 8: return std::ldexp(1 + u(rng) * 0x1p-20f, 100) * (pick(2) ? 1.0f : -1.0f);  // where Frente's shortcut ends
         default: return u(rng) * 16777216.0f;
         }
     };
