@@ -40,6 +40,69 @@ PackedPixels pack(const std::uint32_t* pixels, std::size_t n) {
     return p;
 }
 
+// Reads packed pixels as runs, raw or not.
+class RunReader {
+public:
+    explicit RunReader(const PackedPixels& p) : p_(p) { load(); }
+    std::uint32_t value() const { return value_; }
+    std::size_t left() const { return left_; }
+    void consume(std::size_t n) {
+        left_ -= n;
+        if (left_ == 0) load();
+    }
+
+private:
+    void load() {
+        if (i_ >= p_.words.size()) return;
+        value_ = p_.words[i_];
+        if (p_.raw) {
+            std::size_t j = i_ + 1;
+            while (j < p_.words.size() && p_.words[j] == value_) ++j;
+            left_ = j - i_;
+            i_ = j;
+        } else {
+            left_ = p_.words[i_ + 1];
+            i_ += 2;
+        }
+    }
+    const PackedPixels& p_;
+    std::size_t i_ = 0;
+    std::uint32_t value_ = 0;
+    std::size_t left_ = 0;
+};
+
+// a ^ b pixel by pixel, packed, without unpacking either: where a and b are
+// two moments of one canvas, the result is the pixels that changed between
+// them and long runs of zero. Applied again with b, it gives a back.
+PackedPixels xorPacked(const PackedPixels& a, const PackedPixels& b, std::size_t n) {
+    thread_local std::vector<std::uint32_t> runs;
+    runs.clear();
+    RunReader ra(a), rb(b);
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t take = std::min({ra.left(), rb.left(), n - done});
+        if (take == 0) break;  // a pack shorter than its canvas: never made
+        const std::uint32_t v = ra.value() ^ rb.value();
+        if (!runs.empty() && runs[runs.size() - 2] == v && runs.back() <= 0xffffffffu - take) {
+            runs.back() += std::uint32_t(take);
+        } else {
+            runs.push_back(v);
+            runs.push_back(std::uint32_t(take));  // a run of a or b is no longer than this
+        }
+        ra.consume(take);
+        rb.consume(take);
+        done += take;
+    }
+    PackedPixels p;
+    if (runs.size() >= n) {  // runs no smaller than the pixels: keep these
+        p.raw = true;
+        p.words.reserve(n);
+        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) p.words.insert(p.words.end(), runs[i + 1], runs[i]);
+        return p;
+    }
+    p.words.assign(runs.begin(), runs.end());
+    return p;
+}
+
 PixelImage unpack(const PackedPixels& p, int width, int height) {
     PixelImage image(width, height);
     std::uint32_t* out = image.bits();
@@ -98,7 +161,13 @@ struct UndoHistory::Step {
     int penWidth;
     DrawMode mode;
     std::shared_ptr<const PixelImage> picture;
+    // Packed as their difference from the bare background and picture, or,
+    // with `delta`, from those of the next newer step in the same stack
+    // (same size): the newest step of a stack is always whole.
     PackedPixels pixels;
+    bool delta = false;
+
+    std::size_t pixelCount() const { return std::size_t(width) * std::size_t(height); }
 
     std::size_t ownBytes() const { return sizeof(Step) + pixels.words.capacity() * sizeof(std::uint32_t); }
 
@@ -173,7 +242,20 @@ void UndoHistory::account(const Step& s, int sign) {
     else bytes_ -= b;
 }
 
+// Between one step and the next the canvas changes by one line's pixels, so
+// all but the newest step of a stack keep only the difference from the step
+// after them. Dropping the oldest (trim) touches no other step; taking the
+// newest (undo, redo) makes the one below it whole again.
 void UndoHistory::push(std::deque<std::unique_ptr<Step>>& stack, std::unique_ptr<Step> s) {
+    if (!stack.empty()) {
+        Step& below = *stack.back();
+        if (below.width == s->width && below.height == s->height) {
+            account(below, -1);
+            below.pixels = xorPacked(below.pixels, s->pixels, below.pixelCount());
+            below.delta = true;
+            account(below, +1);
+        }
+    }
     account(*s, +1);
     stack.push_back(std::move(s));
     trim();
@@ -183,6 +265,13 @@ std::unique_ptr<UndoHistory::Step> UndoHistory::take(std::deque<std::unique_ptr<
     std::unique_ptr<Step> s = std::move(stack.back());
     stack.pop_back();
     account(*s, -1);
+    if (!stack.empty() && stack.back()->delta) {
+        Step& below = *stack.back();
+        account(below, -1);
+        below.pixels = xorPacked(below.pixels, s->pixels, below.pixelCount());
+        below.delta = false;
+        account(below, +1);
+    }
     return s;
 }
 
@@ -208,7 +297,8 @@ void UndoHistory::settle(const Step& now) {
     account(*before, -1);
     if (now == *before) return;  // the line changed nothing
     ++changedLines_;
-    while (!redo_.empty()) take(redo_);
+    for (const std::unique_ptr<Step>& r : redo_) account(*r, -1);
+    redo_.clear();
     push(undo_, std::move(before));
 }
 

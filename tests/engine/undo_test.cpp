@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,14 +172,16 @@ TEST(Undo, TheNameAndTheHelpHintCounterAreNotTakenBack) {
 }
 
 TEST(Undo, MemoryStaysWithinTheLimitAndTheOldestGoFirst) {
-    // Room for a handful of steps of a busy drawing.
+    // Room for a handful of steps of a busy drawing. A step keeps what its
+    // line changed: a spiral drawn, then cleared, many runs of pixels each.
     UndoHistory small(256 * 1024);
     Desk d;
     std::vector<Moment> moments;
+    const char* const lines[] = {"ESPIRA 121", "D 7", "LIMPAR"};
     for (int i = 0; i < 60; ++i) {
         moments.push_back(now(d.e));
         small.beforeLine(d.e);
-        runLine(d.e, i % 2 ? "D 7" : "ESPIRA 121");  // many runs of pixels
+        runLine(d.e, lines[i % 3]);
         finishFigure(d.e);
         EXPECT_LE(small.bytes(), std::size_t(256 * 1024));
     }
@@ -238,6 +242,68 @@ TEST(Undo, AGrownCanvasKeepsItsSize) {
                 x < was.width() && y < was.height() ? was.pixel(x, y) : before.canvas.background.word();
             ASSERT_EQ(now.pixel(x, y), want) << "at (" << x << ", " << y << ")";
         }
+}
+
+// A step keeps what its line changed, not the whole drawing again: a hundred
+// short lines over a tree cost less than the tree twice more.
+TEST(Undo, OnABusyDrawingAStepKeepsWhatItsLineChanged) {
+    Desk d;
+    std::vector<Moment> moments{now(d.e)};
+    for (const char* line : {"ARVORE 10", "F 1"}) {
+        d.type(line);
+        moments.push_back(now(d.e));
+    }
+    d.history.afterLine(d.e);
+    const std::size_t tree = d.history.bytes();
+    for (int i = 0; i < 100; ++i) {
+        d.type(i % 2 ? "D 9" : "F 2");
+        moments.push_back(now(d.e));
+    }
+    d.history.afterLine(d.e);
+    EXPECT_LT(d.history.bytes(), 3 * tree);
+    for (std::size_t i = moments.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(d.history.undo(d.e));
+        ASSERT_TRUE(same(now(d.e), moments[i])) << "undo to moment " << i;
+    }
+    for (std::size_t i = 1; i < moments.size(); ++i) {
+        ASSERT_TRUE(d.history.redo(d.e));
+        ASSERT_TRUE(same(now(d.e), moments[i])) << "redo to moment " << i;
+    }
+}
+
+// Lines, undos and redos in random order against a model that keeps every
+// moment whole: however the steps are packed, each undo and redo lands on
+// the moment it should, and a line after an undo drops the redo.
+TEST(Undo, RandomWalksLandOnEveryMoment) {
+    const char* const lines[] = {"F 40",  "D 35",         "CIRCULOE 30", "COR 5",   "ARVORE 5",
+                                 "LIMPAR", "FOTO",        "G 4",         "INVERTERCOR", "ESPIRAL 11",
+                                 "PULAR 50,-20", "FUNDO 3", "COR 20",   "IC",      "L"};
+    std::mt19937 rng(24);
+    for (int walk = 0; walk < 4; ++walk) {
+        Desk d;
+        std::vector<Moment> undo, redo;
+        for (int step = 0; step < 80; ++step) {
+            const unsigned r = rng() % 10;
+            const Moment before = now(d.e);
+            if (r < 6) {
+                const char* line = lines[rng() % std::size(lines)];
+                d.type(line);
+                if (!same(before, now(d.e))) {
+                    undo.push_back(before);
+                    redo.clear();
+                }
+                continue;
+            }
+            std::vector<Moment>& from = r < 8 ? undo : redo;
+            std::vector<Moment>& to = r < 8 ? redo : undo;
+            const bool moved = r < 8 ? d.history.undo(d.e) : d.history.redo(d.e);
+            ASSERT_EQ(moved, !from.empty()) << "walk " << walk << ", step " << step;
+            if (!moved) continue;
+            ASSERT_TRUE(same(now(d.e), from.back())) << "walk " << walk << ", step " << step;
+            from.pop_back();
+            to.push_back(before);
+        }
+    }
 }
 
 }  // namespace
