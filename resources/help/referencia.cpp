@@ -7,6 +7,8 @@
 
 #include "engine/commands.h"
 #include "interpreter/command_table.h"
+#include "platform/examples.h"
+#include "platform/menus.h"
 
 namespace pintaluz {
 namespace {
@@ -347,6 +349,39 @@ void lessons(std::ostream& out) {
         << "   Depois de LIMPAR, ABRIR ARVORE traz o desenho de volta.\n\n";
 }
 
+// The teacher's menu, from its own data: the entries as the menu names them.
+void classroom(std::ostream& out) {
+    underlined(out, "A AULA (menu «Aula»)", '-');
+    auto caption = [](std::string_view name) {
+        for (const MenuDesign& m : menuBarDesign())
+            for (const MenuEntry& e : m.entries)
+                if (e.name == name) {
+                    std::string c;
+                    for (char ch : e.caption)
+                        if (ch != '&') c += ch;
+                    return e.shortcut.empty() ? c : c + " (" + std::string(e.shortcut) + ")";
+                }
+        throw std::logic_error("não há item " + std::string(name));
+    };
+    item(out, "Velocidade: «Rápida» desenha tudo de uma vez. Em «Normal» e «Devagar» a tartaruga anda cada "
+              "linha e cada giro à vista (FRENTE 100 leva um segundo em «Devagar»); em «Passo a passo» cada "
+              "passo espera a tecla Espaço ou o botão «Próximo passo». O desenho no fim é sempre o mesmo. "
+              "Esc para.");
+    std::string titles;
+    for (const Example& ex : examples()) titles += (titles.empty() ? "" : ", ") + std::string(ex.title);
+    item(out, caption("mnuExemplos") + ": pequenas lições prontas, digitadas linha por linha na caixa: " +
+                  titles + ".");
+    item(out, caption("mnuSalvarAula") + " guarda as linhas desta aula num arquivo .txt, que " +
+                  caption("mnuAbrirAula") + " digita de novo (e que o pintaluz-lote também lê).");
+    item(out, caption("mnuLinhasAula") + ": a lista numerada das linhas digitadas, com a dica de cada uma; um "
+                                          "clique põe a linha de volta na caixa.");
+    item(out, caption("mnuImprimir") + ": só o desenho, do tamanho da folha, com o nome e a data embaixo.");
+    item(out, caption("mnuTelaCheia") + ": o desenho o maior possível, para o projetor; F11 ou Esc volta.");
+    item(out, caption("mnuProximoAluno") + ": pergunta se é para salvar o desenho, limpa tudo e pergunta o "
+                                            "nome de novo, sem fechar o programa.");
+    out << "\n";
+}
+
 void colours(std::ostream& out) {
     underlined(out, "AS 16 CORES (para COR e FUNDO)", '-');
     for (std::int16_t n = 0; n < 16; ++n) {
@@ -459,6 +494,7 @@ std::string commandReference() {
     underlined(out, "PINTALUZ: GUIA DOS COMANDOS", '=');
     gettingStarted(out);
     lessons(out);
+    classroom(out);
     colours(out);
     commands(out);
     forTeachers(out);
