@@ -26,6 +26,29 @@ constexpr std::array<std::uint8_t, 256> makeUpper() {
 }
 constexpr auto kUpper = makeUpper();
 
+// The upper-case letters of Windows-1252 without their accents.
+constexpr std::array<std::uint8_t, 256> makePlain() {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = std::uint8_t(i);
+    const auto range = [&](int from, int to, char plain) {
+        for (int c = from; c <= to; ++c) t[std::size_t(c)] = std::uint8_t(plain);
+    };
+    range(0xC0, 0xC5, 'A');  // À Á Â Ã Ä Å
+    range(0xC7, 0xC7, 'C');  // Ç
+    range(0xC8, 0xCB, 'E');  // È É Ê Ë
+    range(0xCC, 0xCF, 'I');  // Ì Í Î Ï
+    range(0xD1, 0xD1, 'N');  // Ñ
+    range(0xD2, 0xD6, 'O');  // Ò Ó Ô Õ Ö
+    range(0xD8, 0xD8, 'O');  // Ø
+    range(0xD9, 0xDC, 'U');  // Ù Ú Û Ü
+    range(0xDD, 0xDD, 'Y');  // Ý
+    range(0x9F, 0x9F, 'Y');  // Ÿ
+    range(0x8A, 0x8A, 'S');  // Š
+    range(0x8E, 0x8E, 'Z');  // Ž
+    return t;
+}
+constexpr auto kPlain = makePlain();
+
 // The line from 1-based position s over n characters; fewer at its end.
 std::string_view cut(std::string_view line, long long s, long long n) {
     if (n <= 0 || s < 1 || std::size_t(s) > line.size()) return {};
@@ -84,10 +107,28 @@ void runPair(Engine& e, const CommandRow& row, LineReport& r) {
 
 std::uint8_t upperCaseKey(std::uint8_t code) { return kUpper[code]; }
 
+std::uint8_t plainLetter(std::uint8_t code) { return kPlain[code]; }
+
+std::string plainLetters(std::string_view word) {
+    std::string plain(word);
+    for (char& c : plain) c = char(plainLetter(std::uint8_t(c)));
+    return plain;
+}
+
 const CommandRow* findCommand(std::string_view line) {
     for (const CommandRow& row : commandTable())
         if (line.size() >= std::size_t(row.compared()) && line.substr(0, std::size_t(row.compared())) == row.name)
             return &row;
+    // ÁRVORE, CÍRCULOE: a whole name written with its accents, which no name
+    // begins. Each letter stays one character, so the parameter stands where
+    // it would after the plain name.
+    std::size_t n = 0;
+    while (n < line.size() && plainLetter(std::uint8_t(line[n])) >= 'A' && plainLetter(std::uint8_t(line[n])) <= 'Z')
+        ++n;
+    const std::string word = plainLetters(line.substr(0, n));
+    if (word == line.substr(0, n)) return nullptr;
+    for (const CommandRow& row : commandTable())
+        if (row.name == word) return &row;
     return nullptr;
 }
 

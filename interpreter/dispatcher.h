@@ -25,7 +25,14 @@ public:
 // have no upper case inside the set and stay.
 std::uint8_t upperCaseKey(std::uint8_t code);
 
-// The row a line runs, or null when no name begins it.
+// An upper-case letter without its accent («Á» gives «A», «Ç» «C»); any
+// other code as it is.
+std::uint8_t plainLetter(std::uint8_t code);
+// The word with each letter as plainLetter gives it.
+std::string plainLetters(std::string_view word);
+
+// The row a line runs: the first name the line begins with, or else the name
+// its first word spells with accents (ÁRVORE is ARVORE); null when neither.
 const CommandRow* findCommand(std::string_view line);
 
 // What a line did, as the dispatcher read it: all the hints look at, so that

@@ -1,10 +1,12 @@
 #pragma once
-// Gentle hints: most mistakes run nothing, or run with 0, and say nothing.
-// After a line has run, a short hint in Portuguese says what was probably
-// meant («FRNTE 100»: "Não conheço FRNTE. Você quis dizer FRENTE?"), or
-// confirms a saved picture. A hint never changes what the line did; the
-// shells show it beside the drawing (never in it) and pintaluz-lote --dicas
-// prints it.
+// Gentle hints: most mistakes run something other than what was meant, or
+// run with 0, and say nothing. After a line has run, a short hint in
+// Portuguese says what ran and how to get what was probably meant («LIMPA»:
+// "LIMPA foi lido como L, que limpa a tela. O comando é LIMPAR (ou L)."), or
+// confirms a saved picture; "Não conheço" only for a line that ran nothing.
+// A hint never changes what the line did; the shells show it beside the
+// drawing (never in it) and pintaluz-lote --dicas prints it. Every kind of
+// line and its hint: tests/data/dicas.txt.
 //
 //     LineReport r = runLine(e, line);   // or KeyPress(e, box, code, &r)
 //     if (auto hint = hintFor(r)) show(*hint);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/design.h"
 
@@ -149,20 +150,47 @@ std::string missingParameter(std::string_view userName);
 std::string missingPictureName(std::string_view command);
 
 // Hints: short, friendly, shown beside the drawing and gone at the next key.
-// `example` is a whole line the child could type, e.g. "PULAR 10,20".
+// They say what the line did and how to get what was meant. `line` is the
+// line as typed (or its beginning), `ranAs` the command as it ran with what
+// it read ("COR 0", "PULAR 10,0"), `example` a whole line the child could
+// type ("PULAR 10,20"), `ran` what hintRan made of a line.
 std::string hintUnknownCommand(std::string_view word);
 std::string hintDidYouMean(std::string_view word, std::string_view suggestion);
 std::string hintDidYouMean(std::string_view word, std::string_view suggestion1, std::string_view suggestion2);
+// "Você quis dizer FRENTE?", "... CIRCULOE ou CIRCULOD?": one or two.
+std::string hintWhichOf(const std::vector<std::string>& choices);
+// «FRENTE 1OO andou 1», «COR 1O foi lido como COR 1».
+std::string hintRan(std::string_view line, std::string_view operation, std::string_view ranAs,
+                    std::string_view value);
+std::string hintReadAs(std::string_view line, std::string_view ranAs);
+// «LIMPA foi lido como L, que limpa a tela.»
+std::string hintReadAsDoing(std::string_view word, std::string_view rowName, std::string_view does);
+// What a command without a number does, by its engine operation ("Limpar"
+// gives "limpa a tela"); a few words that follow "que".
+std::string_view whatItDoes(std::string_view operation);
+std::string hintTheCommandIs(std::string_view name, bool withoutAccent, std::string_view alsoName);
+std::string hintTheCommandIsExample(std::string_view name, bool withoutAccent, std::string_view example);
+std::string hintNoAccentNeeded(std::string_view word, std::string_view name);
+std::string hintNotACommand(std::string_view word, std::string_view does, std::string_view name,
+                            std::string_view shortName);
+std::string hintCapitals(std::string_view example);
+std::string hintOneCommandPerLine(const std::vector<std::string>& lines);
 std::string hintSeparateWithComma(std::string_view example);
-std::string hintDecimalPoint(std::string_view example);
-std::string hintMissingNumber(std::string_view example);
+std::string hintReadAsSeparateWithComma(std::string_view line, std::string_view ranAs, std::string_view example);
+std::string hintDecimalPoint(std::string_view ran, std::string_view example);
+std::string hintLetterOForZero(std::string_view ran);
+std::string hintBlanksInsideNumber(std::string_view ran);
+std::string hintMissingNumber(std::string_view line, std::string_view ranAs, std::string_view example);
+std::string hintMissingNumbers(std::string_view line, std::string_view ranAs, std::string_view example);
 std::string hintNoLeadingBlank(std::string_view example);
-std::string hintNumberRightAfter(std::string_view example);
-inline constexpr std::string_view kHintColourRange = "As cores vão de 0 a 15.";
+std::string hintNumberRightAfter(std::string_view ran, std::string_view example);
+// «COR 20 não fez nada: » and why, one of the four below.
+std::string hintDidNothing(std::string_view line, std::string_view why);
+inline constexpr std::string_view kHintColourRange = "as cores vão de 0 a 15.";
 // «FD 100»: in other Logos FD walks forward.
 inline constexpr std::string_view kHintFdIsFundo = "FD muda a cor do fundo, de 0 a 15. Para andar, use F: F 100";
-inline constexpr std::string_view kHintPenWidth = "A grossura vai de 1 para cima: GROSSURA 3";
-inline constexpr std::string_view kHintNumberTooLarge = "Esse número é grande demais para o comando.";
+inline constexpr std::string_view kHintPenWidth = "a grossura vai de 1 para cima: GROSSURA 3";
+inline constexpr std::string_view kHintNumberTooLarge = "esse número é grande demais para o comando.";
 std::string hintPictureSaved(std::string_view fileName);
 
 // The number shown in a hint's example for each command, by the engine

@@ -442,7 +442,8 @@ void forTeachers(std::ostream& out) {
               "a linha começa, e o resto da palavra não conta. FRENTEX 5 é FRENTE com «X 5», que lê 0; FD 4 é "
               "FUNDO 4, porque FD vem antes de F na lista; LIMPAR XYZ é LIMPAR.");
     item(out, "O espaço depois do nome é opcional: FRENTE100 é FRENTE 100. Uma linha que começa com espaço, "
-              "ou que não começa com um nome, não faz nada.");
+              "ou que não começa com um nome, não faz nada. Um nome escrito inteiro com acentos, que nenhum "
+              "nome começa, vale o nome sem eles: ÁRVORE 5 é ARVORE 5; já INÍCIO é I, que vem antes na lista.");
     item(out, "Cada comando lê o número num trecho fixo logo depois do nome (a tabela abaixo); o que passar "
               "dele é ignorado: F\x01\x01\x01" "250 lê «\x01\x01\x01" "25» e anda 25.");
     item(out, "Dentro do trecho, os espaços não contam (1 5 é 15). O número pode ter sinal, ponto decimal e "

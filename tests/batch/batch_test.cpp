@@ -258,8 +258,9 @@ TEST_F(BatchFolder, HintsGoToStandardErrorWithTheLineNumber) {
     const BatchRun without = batch({"--estado", "--nome", "Ana", "--pasta", dir.path().string()}, script);
     EXPECT_EQ(with.status, 0);
     EXPECT_EQ(with.out, without.out);
-    std::string want = "pintaluz-lote: dica: linha 1: Não conheço FRNTE. Você quis dizer FRENTE?\n"
-                       "pintaluz-lote: dica: linha 3: Separe os dois números com vírgula: PULAR 10,20\n"
+    std::string want = "pintaluz-lote: dica: linha 1: FRNTE 100 foi lido como F 0. O comando é FRENTE: FRENTE 100\n"
+                       "pintaluz-lote: dica: linha 3: PULAR 10 20 foi lido como PULAR 1020,0. Separe os dois números "
+                       "com vírgula: PULAR 10,20\n"
                        "Ana, veja abaixo que falta digitar o parâmetro!\n";
     if (picturesWork()) want += "pintaluz-lote: dica: linha 5: Desenho salvo em CASA.bmp\n";
     EXPECT_EQ(with.err, want);

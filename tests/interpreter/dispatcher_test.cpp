@@ -90,6 +90,11 @@ TEST(CommandTable, TheFirstNameTheLineBeginsWithWins) {
         {"APAGAR", nullptr},     {"", nullptr},            {"  FRENTE 50", nullptr}, {" F", nullptr},
         {"frente 50", nullptr},  {"fRENTE", nullptr},      {"f", nullptr},         {"\xc7" "FRENTE", nullptr},
         {"SALVAR CASA", "SALVAR"}, {"ABRIR", "ABRIR"},     {"ABRI", nullptr},      {"9", nullptr},
+        // A whole name written with accents is the name; one a name begins keeps that reading.
+        {"\xc1RVORE 5", "ARVORE"}, {"\xc1RVORE", "ARVORE"}, {"C\xcdRCULOE", "CIRCULOE"}, {"C\xcdRCULOD 5", "CIRCULOD"},
+        {"TRI\xc2NGULOD", "TRIANGULOD"}, {"TRI\xc2NGULOE 5", "TRIANGULOE"}, {"\xc9 90", "E"},
+        {"IN\xcd" "CIO", "I"},   {"VIS\xcdVEL", "VIS"},     {"RET\xc2NGULOE", "RE"}, {"\xc1RVORES 5", nullptr},
+        {"\xc1RVORE5", "ARVORE"}, {"\xe1RVORE", nullptr},  {"\xc1\xc1", nullptr},   {"\xc7", nullptr},
     };
     for (const auto& c : cases) {
         const CommandRow* row = findCommand(c.line);
@@ -202,6 +207,11 @@ TEST(Lines, RunTheirOperationWithTheParameterRead) {
         {"GRAU 1", nothing},
         {"GRAU 1E38", nothing},  // the result would leave the single range
         {"RAD -3E38", nothing},
+        {"\xc1RVORE 2", [](Engine& e) { Arvore(e, 2); }},
+        {"C\xcdRCULOE 30", [](Engine& e) { CirculoE(e, 30); }},
+        {"TRI\xc2NGULOD 80", [](Engine& e) { TrianguloD(e, 80); }},
+        {"RET\xc2NGULOE 60", [](Engine& e) { RetanguloE(e, 0); }},  // RE with «T\xc2NGUL»
+        {"\xc1RVORES 2", nothing},
         {"APAGAR", nothing},
         {"", nothing},
         {"  FRENTE 50", nothing},

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "batch/batch.h"
 #include "engine/commands.h"
 #include "interpreter/command_table.h"
 #include "interpreter/dispatcher.h"
@@ -35,95 +39,85 @@ struct Desk {
     Engine e{host};
 };
 
-TEST(Hints, TheTableOfCases) {
-    const struct {
-        const char* line;
-        const char* hint;  // null: no hint
-    } cases[] = {
-        // Lines that were fine say nothing.
-        {"FRENTE 100", nullptr},
-        {"F 50", nullptr},
-        {"FRENTE50", nullptr},
-        {"VOLTAR 50", nullptr},
-        {"PULAR 10,20", nullptr},
-        {"PULAR -10 , -20", nullptr},
-        {"COR 4", nullptr},
-        {"COR 15", nullptr},
-        {"FD 0", nullptr},
-        {"LIMPAR", nullptr},
-        {"LIMPAR XYZ", nullptr},
-        {"ARVORE 3", nullptr},
-        {"GF 90", nullptr},
-        {"FRENTE 50.5", nullptr},
-        {"MOVER 1.5,2", nullptr},
-        {"", nullptr},
-        {"   ", nullptr},
-        {"123", nullptr},
-        // Names typed wrong, whether or not a shorter name began the line.
-        {"FRNTE 100", "Não conheço FRNTE. Você quis dizer FRENTE?"},
-        {"FERNTE 100", "Não conheço FERNTE. Você quis dizer FRENTE?"},
-        {"FRENTEX 5", "Não conheço FRENTEX. Você quis dizer FRENTE?"},
-        {"DIRETA 90", "Não conheço DIRETA. Você quis dizer DIREITA?"},
-        {"ESQUERDO 90", "Não conheço ESQUERDO. Você quis dizer ESQUERDA?"},
-        {"CIRCULO 50", "Não conheço CIRCULO. Você quis dizer CIRCULOE ou CIRCULOD?"},
-        {"QUADRADO 50", "Não conheço QUADRADO. Você quis dizer QUADRADOD ou QUADRADOE?"},
-        {"LIMPA", "Não conheço LIMPA. Você quis dizer LIMPAR?"},
-        {"CORR 4", "Não conheço CORR. Você quis dizer COR?"},
-        {"GIRAR 90", "Não conheço GIRAR. Você quis dizer GIRARFACE?"},  // not GRAU
-        {"INVERTER", "Não conheço INVERTER. Você quis dizer INVERTERCOR?"},
-        {"TRIANGULO 80", "Não conheço TRIANGULO. Você quis dizer TRIANGULOD ou TRIANGULOE?"},
-        {"ÁRVORE 5", "Não conheço ÁRVORE. Você quis dizer ARVORE?"},
-        {"APAGAR", "Não conheço APAGAR."},
-        {"OI", "Não conheço OI."},
-        {"XYZZY 5", "Não conheço XYZZY."},
-        {"FUNDOXYZ 5", "Não conheço FUNDOXYZ."},
-        {"LIMPARTUDO", nullptr},  // it cleared: nothing near enough to suggest
-        // Two numbers need the comma.
-        {"PULAR 10 20", "Separe os dois números com vírgula: PULAR 10,20"},
-        {"MOVER -5 7.5", "Separe os dois números com vírgula: MOVER -5,7.5"},
-        {"ARCOE 50", "Separe os dois números com vírgula: ARCOE 50,90"},
-        {"PULAR", "Separe os dois números com vírgula: PULAR 10,20"},
-        {"PULAR 10,", "Falta o número. Experimente: PULAR 10,20"},
-        // Decimals take the point.
-        {"FRENTE 50,5", "Use ponto nos decimais: FRENTE 50.5"},
-        {"F 1,5", "Use ponto nos decimais: F 1.5"},
-        {"CIRCULOE 12,25", "Use ponto nos decimais: CIRCULOE 12.25"},
-        // Numbers the command cannot use.
-        {"COR 20", "As cores vão de 0 a 15."},
-        {"COR -1", "As cores vão de 0 a 15."},
-        {"FUNDO 16", "As cores vão de 0 a 15."},
-        {"FD 100", "FD muda a cor do fundo, de 0 a 15. Para andar, use F: F 100"},
-        {"FD 3", nullptr},
-        {"G 0", "A grossura vai de 1 para cima: GROSSURA 3"},
-        {"FRENTE 1E39", "Esse número é grande demais para o comando."},
-        {"ARVORE 99999", "Esse número é grande demais para o comando."},
-        // A number missing, or too far from the name.
-        {"ARVORE", "Falta o número. Experimente: ARVORE 6"},
-        {"FRENTE", "Falta o número. Experimente: FRENTE 100"},
-        {"F ", "Falta o número. Experimente: F 100"},
-        {"COR", "Falta o número. Experimente: COR 4"},
-        {"F      250", "Escreva o número logo depois do comando: F 250"},
-        // A blank in front runs nothing.
-        {" FRENTE 50", "Comece a linha sem espaço: FRENTE 50"},
-        {"   PULAR 10,20  ", "Comece a linha sem espaço: PULAR 10,20"},
-        // Picture files that could not be saved or opened: the message said why.
-        {"SALVAR\\FOTOS\\CASA", nullptr},
-        {"SALVAR", nullptr},
-        {"ABRIR NADA", nullptr},
-        // «F» alone has its message already.
-        {"F", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\u00ab") + c.line + "\u00bb");
+// The table of lines and their hints, tests/data/dicas.txt: «line» → hint,
+// or → nada. UTF-8.
+struct HintCase {
+    int fileLine;
+    std::string line;
+    std::optional<std::string> hint;
+};
+
+std::vector<HintCase> hintTable() {
+    std::ifstream in(PINTALUZ_HINT_TABLE);
+    EXPECT_TRUE(in) << PINTALUZ_HINT_TABLE;
+    std::vector<HintCase> cases;
+    std::string text;
+    const std::string open = "\u00ab", close = "\u00bb \u2192 ";
+    for (int n = 1; std::getline(in, text); ++n) {
+        if (text.empty() || text[0] == '#') continue;
+        const std::size_t end = text.find(close);
+        EXPECT_TRUE(text.rfind(open, 0) == 0 && end != std::string::npos) << "dicas.txt:" << n << ": " << text;
+        if (end == std::string::npos) continue;
+        const std::string hint = text.substr(end + close.size());
+        cases.push_back({n, text.substr(open.size(), end - open.size()),
+                         hint == "nada" ? std::nullopt : std::optional<std::string>(hint)});
+    }
+    EXPECT_FALSE(cases.empty());
+    return cases;
+}
+
+TEST(Hints, TheTableOfLines) {
+    for (const HintCase& c : hintTable()) {
+        SCOPED_TRACE("dicas.txt:" + std::to_string(c.fileLine) + ": \u00ab" + c.line + "\u00bb");
         Desk d;
-        const auto hint = d.type(c.line);
+        const LineReport r = runLine(d.e, cp1252::fromUtf8(c.line));
+        finishFigure(d.e);
+        const auto hint = hintFor(r);
         if (c.hint) {
             ASSERT_TRUE(hint.has_value());
-            EXPECT_EQ(*hint, c.hint);
+            EXPECT_EQ(*hint, *c.hint);
         } else {
             EXPECT_FALSE(hint.has_value()) << *hint;
         }
+        // A line that ran a command never hears it is unknown.
+        if (r.row && hint) {
+            EXPECT_EQ(hint->rfind("N\u00e3o conhe\u00e7o", 0), std::string::npos) << *hint;
+        }
     }
+}
+
+// pintaluz-lote --dicas prints the same hints, numbered by line, for the
+// lines of the table typed one after the other. Its keys are upper-cased as
+// typed, so a line pasted in lower case is not among them.
+TEST(Hints, PintaluzLoteShowsTheTable) {
+    std::string script;
+    std::vector<std::optional<std::string>> expected;
+    for (const HintCase& c : hintTable()) {
+        std::string upper = cp1252::fromUtf8(c.line);
+        for (char& ch : upper) ch = char(upperCaseKey(std::uint8_t(ch)));
+        if (upper != cp1252::fromUtf8(c.line)) continue;
+        script += c.line + "\n";
+        expected.push_back(c.hint);
+    }
+    testing::TempFolder folder;
+    BatchOptions o;
+    o.folder = folder.utf8();
+    o.hints = true;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    runBatch(o, in, out, err);
+    std::vector<std::optional<std::string>> shown(expected.size());
+    std::istringstream said(err.str());
+    const std::string mark = "dica: linha ";
+    for (std::string text; std::getline(said, text);) {
+        const std::size_t at = text.find(mark);
+        if (at == std::string::npos) continue;
+        const std::size_t colon = text.find(": ", at + mark.size());
+        const std::size_t n = std::stoul(text.substr(at + mark.size(), colon - at - mark.size()));
+        ASSERT_TRUE(n >= 1 && n <= shown.size()) << text;
+        shown[n - 1] = text.substr(colon + 2);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shown[i], expected[i]) << "line " << i + 1;
 }
 
 TEST(Hints, ASavedPictureIsConfirmed) {

@@ -148,7 +148,7 @@ TEST(ProgramSession, EndedLinesOneForEveryLineTyped) {
     EXPECT_EQ(fx.lines[2].hint, std::optional<std::string>("Agora eu sei fazer QUADRADO."));
     EXPECT_EQ(fx.lines[3].hint, std::nullopt);
     EXPECT_EQ(fx.lines[3].primitives, 1u + 1u + 4u * 2u);  // the call, REPITA, F and D
-    EXPECT_EQ(fx.lines[4].hint, std::optional<std::string>("Não conheço FRNTE. Você quis dizer FRENTE?"));
+    EXPECT_EQ(fx.lines[4].hint, std::optional<std::string>("FRNTE 4 foi lido como F 0. O comando é FRENTE: FRENTE 4"));
     EXPECT_EQ(fx.lines[5].hint, std::optional<std::string>("Não conheço FRNTE. Você quis dizer FRENTE?"));
     EXPECT_EQ(fx.lines[5].primitives, 0u);
     expectSameAsTyped(f, {"F 20", "D 90", "F 20", "D 90", "F 20", "D 90", "F 20", "D 90"});

@@ -138,7 +138,7 @@ TEST(Hints, ShowOverTheDrawingUntilTheNextKey) {
     CanvasView& view = f.w->canvasView();
     const Moment before(*f.w);
     f.line("frnte 100");
-    EXPECT_EQ(view.hint(), "Não conheço FRNTE. Você quis dizer FRENTE?");
+    EXPECT_EQ(view.hint(), "FRNTE 100 foi lido como F 0. O comando é FRENTE: FRENTE 100");
     ExpectSame(Moment(*f.w), before, "the line still does nothing");
     const QRect note = view.notesRect();
     ASSERT_FALSE(note.isEmpty());
