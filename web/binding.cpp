@@ -14,6 +14,7 @@
 #include "engine/commands.h"
 #include "platform/bmp.h"
 #include "platform/cp1252.h"
+#include "platform/text_search.h"
 #include "platform/texts.h"
 #include "resources/help/referencia.h"
 #include "platform/menus.h"
@@ -136,6 +137,14 @@ EMSCRIPTEN_KEEPALIVE double pz_max_picture_file_bytes() { return double(kMaxBmpF
 // The command reference, written from the command table as the window's is.
 EMSCRIPTEN_KEEPALIVE const char* pz_help() { return give(commandReference()); }
 
+// Where the typed text occurs in the reference, loosely (platform/text_search.h),
+// in UTF-16 units as the page's strings count; -1 for nowhere.
+EMSCRIPTEN_KEEPALIVE int pz_help_find(const char* typedUtf8, int from, int backwards) {
+    static const std::u16string help = utf16FromUtf8(commandReference());
+    const auto at = findLoosely(help, utf16FromUtf8(typedUtf8), std::size_t(from < 0 ? 0 : from), backwards != 0);
+    return at ? int(*at) : -1;
+}
+
 // The about box's picture, 41 by 57 RGBA pixels: the flower drawn by the
 // program itself on a canvas of its own, cut where the window's picture is.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_flower() {
@@ -182,6 +191,11 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "openFromComputer", texts::kOpenFromComputer);
     appendField(o, "helpTitle", texts::kHelpTitle);
     appendField(o, "close", texts::kClose);
+    appendField(o, "searchLabel", texts::kSearchLabel);
+    appendField(o, "searchPlaceholder", texts::kSearchPlaceholder);
+    appendField(o, "searchNext", texts::kSearchNext);
+    appendField(o, "searchPrevious", texts::kSearchPrevious);
+    appendField(o, "searchNotFound", texts::kSearchNotFound);
     appendField(o, "drawingNote", texts::kDrawingEscToStop);
     appendField(o, "programStopped", texts::kProgramStopped);
     o += ",\"menus\":[";

@@ -354,6 +354,43 @@ caso('Ajuda: a referência dos comandos, escrita da tabela de comandos', async (
   await page.close();
 });
 
+caso('F1 abre a ajuda; a procura acha sem maiúsculas nem acentos, vai e volta, e Esc fecha', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.keyboard.type('f 1');
+  await page.keyboard.press('F1');
+  igual((await esperarCaixa(page)).id, 'ajuda', 'a caixa de F1');
+  igual(await page.evaluate(() => document.activeElement.id), 'ajuda-procurar', 'o foco na ajuda');
+  const marca = () => page.evaluate(() => {
+    const m = document.querySelector('#ajuda pre mark');
+    const r = document.querySelector('#ajuda .resultado').textContent;
+    return m ? { em: m.previousSibling?.textContent.length ?? 0, texto: m.textContent, r } : { r };
+  });
+  const referencia = await page.$eval('#ajuda pre', (p) => p.textContent);
+  const todas = [...referencia.matchAll(/c[ií]rculo/gi)].map((m) => m.index);
+  if (todas.length < 3) falhar(`a referência tem ${todas.length} «círculo»`);
+  await page.keyboard.type('CÍRCulo');
+  igual(JSON.stringify(await marca()), JSON.stringify({ em: todas[0], texto: referencia.substr(todas[0], 7), r: '' }), 'a primeira');
+  const passos = [['Enter', 1], ['ArrowDown', 2], ['Shift+Enter', 1], ['ArrowUp', 0], ['ArrowUp', todas.length - 1], ['Enter', 0]];
+  for (const [tecla, i] of passos) {
+    await page.keyboard.press(tecla);
+    igual((await marca()).em, todas[i], `depois de ${tecla}`);
+  }
+  await page.click('#ajuda .proximo');
+  igual((await marca()).em, todas[1], 'depois de Próximo');
+  await page.click('#ajuda .anterior');
+  igual((await marca()).em, todas[0], 'depois de Anterior');
+  await page.keyboard.type('zzz');
+  igual((await marca()).r, 'Não encontrado', 'o que não há');
+  igual(await page.$eval('#ajuda-procurar', (c) => c.classList.contains('nao-achou')), true, 'a procura sem resultado');
+  await page.keyboard.press('F1');  // F1 in the help goes to its search
+  igual((await caixaAberta(page))?.id, 'ajuda', 'F1 com a ajuda aberta');
+  await page.keyboard.press('Escape');
+  await esperarOcioso(page, { responder: false });
+  await page.keyboard.type('0');
+  igual(await textoDaCaixa(page), 'F 10', 'a caixa depois da ajuda');
+  await page.close();
+});
+
 caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a da janela', async (ctx) => {
   const page = await abrirPronta(ctx);
   // From the keyboard, as in the window: Alt+A, the second entry, Enter.

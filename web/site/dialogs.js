@@ -1,7 +1,7 @@
 // The page's boxes: modal, captioned "Logo", one at a time; the help and
 // the about box.
 import { giveCommandTheKeys } from './focus.js';
-import { app, byId } from './program.js';
+import { app, byId, withCString } from './program.js';
 
 let boxQueue = Promise.resolve();
 
@@ -67,11 +67,88 @@ export function anyDialogOpen() {
   return document.querySelector('dialog[open]') !== null;
 }
 
+// --- The help: the command reference, with a search as in the window ------
+
+const help = byId('ajuda');
+const helpSearch = byId('ajuda-procurar');
+let helpText = '';
+let found = null;  // [start, end) of the match shown
+
+function showMatch() {
+  const pre = help.querySelector('pre');
+  if (!found) {
+    pre.textContent = helpText;
+    return;
+  }
+  const mark = document.createElement('mark');
+  mark.textContent = helpText.slice(found[0], found[1]);
+  pre.replaceChildren(helpText.slice(0, found[0]), mark, helpText.slice(found[1]));
+  mark.scrollIntoView({ block: 'nearest' });
+}
+
+// The next match after the one shown (or before it), from the program's one
+// loose search; as the child types, the match grows from where it began.
+function findInHelp(backwards, fromStart = false) {
+  const typed = helpSearch.value;
+  let ok = true;
+  if (typed === '') {
+    found = null;
+  } else {
+    const from = !found ? 0 : backwards || fromStart ? found[0] : found[1];
+    const at = withCString(typed, (p) => app.pz._pz_help_find(p, from, backwards ? 1 : 0));
+    ok = at >= 0;
+    if (ok) found = [at, at + typed.length];
+  }
+  help.querySelector('.resultado').textContent = ok ? '' : app.texts.searchNotFound;
+  helpSearch.classList.toggle('nao-achou', !ok);
+  showMatch();
+}
+
+helpSearch.addEventListener('input', () => findInHelp(false, true));
+helpSearch.addEventListener('keydown', (ev) => {
+  // Enter finds the next (Shift+Enter the one before), never closes the box.
+  if (ev.key === 'Enter' || ev.key === 'ArrowDown' || ev.key === 'ArrowUp') {
+    ev.preventDefault();
+    findInHelp(ev.shiftKey || ev.key === 'ArrowUp');
+  }
+});
+// The buttons leave the keys in the search field, for the next word.
+for (const [button, backwards] of [['.proximo', false], ['.anterior', true]]) {
+  help.querySelector(button).addEventListener('click', () => {
+    findInHelp(backwards);
+    helpSearch.focus();
+  });
+}
+help.addEventListener('keydown', (ev) => {
+  if (ev.key === 'F3' || (ev.ctrlKey && !ev.altKey && (ev.key === 'g' || ev.key === 'G'))) {
+    ev.preventDefault();
+    findInHelp(ev.shiftKey);
+  } else if ((ev.ctrlKey !== ev.altKey && ev.key.toLowerCase() === (ev.altKey ? helpSearchKey : 'f')) || ev.key === 'F1') {
+    ev.preventDefault();
+    helpSearch.focus();
+    helpSearch.select();
+  }
+});
+
+// The search field's access key (Alt and the letter underlined in its label).
+let helpSearchKey = null;
+
+export function labelHelpSearch(frag, key) {
+  help.querySelector('.procura label').replaceChildren(frag);
+  helpSearchKey = key;
+  helpSearch.placeholder = app.texts.searchPlaceholder;
+  help.querySelector('.proximo').textContent = app.texts.searchNext;
+  help.querySelector('.anterior').textContent = app.texts.searchPrevious;
+}
+
 export async function openHelp() {
-  const d = byId('ajuda');
-  const pre = d.querySelector('pre');
-  if (!pre.textContent) pre.textContent = app.pz.UTF8ToString(app.pz._pz_help());
-  await openModal(d, pre);
+  if (!helpText) {
+    helpText = app.pz.UTF8ToString(app.pz._pz_help());
+    help.querySelector('pre').textContent = helpText;
+  }
+  const opened = openModal(help, helpSearch);
+  helpSearch.select();
+  await opened;
 }
 
 let flowerPainted = false;

@@ -1,10 +1,10 @@
 // The shell of the web edition: it shows what the program draws and says,
 // and hands it the keys. Every command, every text and every pixel come from
 // the program itself (pintaluz.wasm); nothing here knows the language.
-import { askName, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
+import { anyDialogOpen, askName, labelHelpSearch, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
 import { fitPixelScale, present } from './display.js';
 import { loadProgram, NotThisBuild } from './loader.js';
-import { backToCommand, buildMenus } from './menus.js';
+import { backToCommand, buildMenus, captionWithKey } from './menus.js';
 import { app, byId, programModuleUrl, withCString } from './program.js';
 import * as session from './session.js';
 import { mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
@@ -67,6 +67,13 @@ async function showAbout() {
   backToCommand();
 }
 
+// F1 opens the help from anywhere in the page, as in the window.
+document.addEventListener('keydown', (ev) => {
+  if (ev.key !== 'F1') return;
+  ev.preventDefault();
+  if (session.isReady() && !anyDialogOpen()) showHelp();
+});
+
 // The window closes; the page cannot, so the session ends and a new one begins.
 async function leave() {
   session.end();
@@ -88,6 +95,8 @@ function fillTexts() {
   document.querySelector('#sobre .pasta').textContent = texts.drawingsAreInThisBrowser;
   byId('ajuda-legenda').textContent = texts.helpTitle;
   document.querySelector('#ajuda .fechar').textContent = texts.close;
+  const { frag, key } = captionWithKey(texts.searchLabel);
+  labelHelpSearch(frag, key);
   byId('desenhando').textContent = texts.drawingNote;
   buildMenus([
     ...texts.menus,

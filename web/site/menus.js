@@ -5,7 +5,7 @@ import { byId } from './program.js';
 
 const menuKeys = new Map();
 
-function captionWithKey(caption) {
+export function captionWithKey(caption) {
   // "&Ajuda": the letter after "&" is the access key, shown underlined.
   const frag = document.createDocumentFragment();
   const i = caption.indexOf('&');
