@@ -5,9 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/design.h"
+#include "platform/os/files.h"
 
 namespace pintaluz {
 
@@ -43,5 +48,52 @@ private:
     bool afterCr_ = false;   // an LF now belongs to the CR before it
     bool pending_ = false;   // bytes of an unended line have come
 };
+
+// A line as the command box is to get it: Windows-1252 keys, without the
+// bytes that are not UTF-8, the characters Windows-1252 lacks and NUL;
+// `warnings` say what was dropped or cut (each program puts its name in
+// front). The one decoder of pintaluz-lote and the window's --executar.
+struct DecodedLine {
+    std::string keys;
+    std::uint64_t number = 0;
+    std::vector<std::string> warnings;
+};
+DecodedLine decodeScriptLine(const ScriptLine& raw);
+
+// Why a script cannot be read at all, as the user is told: `shown` is its
+// name, or texts::kStandardInput.
+std::string scriptProblemText(std::string_view shown, os::FileError why);
+
+// A script's decoded lines from its bytes as they come. `read(at, room,
+// why)` gives how many bytes it put at `at`, 0 at the end, or -1 on a
+// failure, with `why` set.
+class ScriptLines {
+public:
+    using Source = std::function<std::ptrdiff_t(char* at, std::size_t room, os::FileError& why)>;
+    ScriptLines(Source read, std::string shown, std::size_t maxCharacters = design::kMaxLineCharacters);
+
+    // The next line; nothing at the end, or once reading has failed, and
+    // then failure() says why. A line cut short by the failure is not given.
+    std::optional<DecodedLine> next();
+    const std::optional<std::string>& failure() const { return failure_; }
+    // Called before each read that may wait for more bytes, when every line
+    // read so far has been handed out: the moment to let the output go.
+    std::function<void()> beforeRead;
+
+private:
+    DecodedLine give();
+
+    Source read_;
+    std::string shown_;
+    LineReader reader_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0, end_ = 0;
+    bool ended_ = false;
+    std::uint64_t linesGiven_ = 0;
+    std::optional<std::string> failure_;
+};
+
+// os::ScriptFile as a ScriptLines source.
+ScriptLines::Source sourceOf(os::ScriptFile& file);
 
 }  // namespace pintaluz

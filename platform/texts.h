@@ -65,7 +65,6 @@ inline constexpr std::string_view kWindowUsage =
 inline std::string optionNeedsValue(std::string_view option) { return "falta o valor de " + std::string(option); }
 inline std::string folderDoesNotExist(std::string_view folder) { return "a pasta não existe: " + std::string(folder); }
 inline std::string unknownOption(std::string_view option) { return "opção desconhecida: " + std::string(option); }
-inline std::string cannotReadScript(std::string_view path) { return "não foi possível ler " + std::string(path); }
 // pintaluz --help, with the folders of this run.
 inline std::string windowHelp(std::string_view drawingsFolder, std::string_view helpDocument) {
     return std::string(kWindowUsage) +
@@ -319,9 +318,24 @@ inline std::string printFooter(std::string_view name, int day, int month, int ye
 inline std::string boxLineCut(std::size_t maxCharacters) {
     return "A linha passa de " + std::to_string(maxCharacters) + " caracteres; o resto dela foi ignorado";
 }
-// The window's --executar takes a file or a FIFO, nothing else.
+// A script is a file or a FIFO (read as its writer writes), or standard input.
 inline std::string scriptNotFileOrFifo(std::string_view path) {
     return std::string(path) + " não é um arquivo comum nem uma fila (FIFO)";
+}
+inline std::string cannotReadScript(std::string_view path) { return "não foi possível ler " + std::string(path); }
+inline std::string scriptNotRegular(std::string_view path) {
+    return std::string(path) + " não é um arquivo comum (para ler de uma fila ou de um dispositivo, use - e a entrada padrão)";
+}
+// The name a message gives standard input, where a file's name would be.
+inline constexpr std::string_view kStandardInput = "a entrada padrão";
+inline constexpr std::string_view kStandardInputClosed = "a entrada padrão está fechada";
+// `why` is one of the reasons a file cannot be read (kFileDoesNotExist...).
+inline std::string cannotReadScript(std::string_view path, std::string_view why) {
+    return "não foi possível ler " + std::string(path) + ": " + std::string(why);
+}
+inline std::string scriptReadFailedAfter(std::string_view path, std::uint64_t line) {
+    return "houve um erro ao ler " + std::string(path) + " depois da linha " + std::to_string(line) +
+           "; o resto não foi lido";
 }
 // pintaluz-lote --dicas: the hint the window would show for a line.
 inline std::string hintOnLine(std::uint64_t line, std::string_view hint) {
@@ -329,9 +343,6 @@ inline std::string hintOnLine(std::uint64_t line, std::string_view hint) {
 }
 inline std::string scriptIsFolder(std::string_view path) {
     return std::string(path) + " é uma pasta, não um arquivo de comandos";
-}
-inline std::string scriptNotRegular(std::string_view path) {
-    return std::string(path) + " não é um arquivo comum (para ler de uma fila ou de um dispositivo, use - e a entrada padrão)";
 }
 
 // --- pintaluz-lote's command line -------------------------------------------
@@ -376,9 +387,18 @@ inline std::string batchHelp(std::size_t maxLineCharacters) {
            "     ser gravada em --saida\n"
            "  2  uso errado, ou o arquivo de comandos não pôde ser lido\n"
            "  3  o limite de --limite foi atingido (o estado e a tela até ali são gravados)\n"
+           "  4  a saída padrão não pôde ser escrita (disco cheio, ou quem a lia a fechou):\n"
+           "     o estado se perdeu"
            "Se mais de um caso acontece, vale o maior número.\n";
 }
 inline constexpr std::string_view kOnlyOneScript = "só pode haver um arquivo de entrada";
+inline constexpr std::string_view kEmptyFolderName =
+    "o nome da pasta de --pasta está vazio (para a pasta atual, use --pasta .)";
+inline std::string folderIsNotAFolder(std::string_view path) {
+    return "--pasta " + std::string(path) + ": esse nome é de um arquivo, não de uma pasta";
+}
+inline constexpr std::string_view kOutputLost =
+    "não foi possível escrever na saída padrão (o disco está cheio, ou quem a lia a fechou); o estado se perdeu";
 inline std::string badWindowSize(std::string_view value) {
     return "tamanho de janela inválido: " + std::string(value) + " (use LxA, por exemplo " + designWindowSize() + ")";
 }

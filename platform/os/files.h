@@ -45,6 +45,42 @@ struct FileBytes {
 // device is refused without waiting on it.
 FileBytes readRegularFile(const std::string& path, std::size_t maxBytes);
 
+// --- Scripts: read as they come ----------------------------------------------
+
+// What reading a script at `path` would meet, told without opening it:
+// None for a regular file or a FIFO (read as its writer writes); IsFolder;
+// NotRegular for a device or a socket (/dev/zero never ends); NotFound;
+// NotAllowed; NameTooLong.
+FileError classifyScript(const std::string& path);
+
+// A script open for reading a piece at a time: pintaluz-lote's and the
+// window's --executar.
+class ScriptFile {
+public:
+    // What classifyScript takes, opened (a FIFO waits here for its writer);
+    // anything else gives a file whose first read fails with the reason.
+    static ScriptFile open(const std::string& path);
+    // Standard input, whatever it is but a folder; closed, it is NotFound.
+    static ScriptFile standardInput();
+
+    ScriptFile(ScriptFile&& other) noexcept;
+    ScriptFile& operator=(ScriptFile&& other) noexcept;
+    ~ScriptFile();
+
+    // Up to `room` bytes: how many were read, 0 at the end, or -1 on a
+    // failure, which error() then says (and every later read repeats).
+    std::ptrdiff_t read(char* at, std::size_t room);
+    FileError error() const { return error_; }
+
+private:
+    ScriptFile(std::intptr_t handle, bool owned, FileError error) : handle_(handle), owned_(owned), error_(error) {}
+    void close();
+
+    std::intptr_t handle_ = -1;  // a descriptor, or a HANDLE
+    bool owned_ = false;         // standard input is left open
+    FileError error_ = FileError::None;
+};
+
 // Puts `bytes` at `path` so that the file there is at every moment either
 // the whole new content or exactly what it was, even if the process is
 // killed. A symbolic link is followed: its target is what gets replaced. An

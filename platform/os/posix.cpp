@@ -1,6 +1,7 @@
 // Files on Linux and the other POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/os/arguments.h"
 #include "platform/os/bounded_read.h"
@@ -269,6 +271,86 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
             return std::ptrdiff_t(n);
         }
     });
+}
+
+namespace {
+FileError scriptKind(mode_t mode) {
+    if (S_ISREG(mode) || S_ISFIFO(mode)) return FileError::None;
+    return S_ISDIR(mode) ? FileError::IsFolder : FileError::NotRegular;
+}
+}  // namespace
+
+FileError classifyScript(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return lookupFailure(errno);
+    if (const FileError why = scriptKind(st.st_mode); why != FileError::None) return why;
+    if (::access(path.c_str(), R_OK) != 0) return lookupFailure(errno);
+    return FileError::None;
+}
+
+ScriptFile ScriptFile::open(const std::string& path) {
+    if (const FileError why = classifyScript(path); why != FileError::None) return {-1, false, why};
+    struct stat st {};
+    const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    // A regular file opened without blocking, so that a device put in its
+    // place meanwhile is seen before it is waited on.
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {-1, false, lookupFailure(errno)};
+    ScriptFile file(fd, true, FileError::None);
+    if (::fstat(fd, &st) != 0) file.error_ = FileError::ReadFailed;
+    else file.error_ = scriptKind(st.st_mode);
+    if (file.error_ != FileError::None) file.close();
+    else if (!fifo) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+ScriptFile ScriptFile::standardInput() {
+    struct stat st {};
+    if (::fstat(0, &st) != 0) return {-1, false, errno == EBADF ? FileError::NotFound : FileError::ReadFailed};
+    if (S_ISDIR(st.st_mode)) return {-1, false, FileError::IsFolder};
+    return {0, false, FileError::None};
+}
+
+ScriptFile::ScriptFile(ScriptFile&& other) noexcept
+    : handle_(other.handle_), owned_(other.owned_), error_(other.error_) {
+    other.handle_ = -1;
+    other.owned_ = false;
+}
+
+ScriptFile& ScriptFile::operator=(ScriptFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, -1);
+        owned_ = std::exchange(other.owned_, false);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+ScriptFile::~ScriptFile() { close(); }
+
+void ScriptFile::close() {
+    if (owned_ && handle_ >= 0) ::close(int(handle_));
+    handle_ = -1;
+    owned_ = false;
+}
+
+std::ptrdiff_t ScriptFile::read(char* at, std::size_t room) {
+    if (error_ == FileError::None && handle_ < 0) error_ = FileError::ReadFailed;
+    while (error_ == FileError::None) {
+        const ssize_t n = ::read(int(handle_), at, room);
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        // Standard input may come without blocking: wait for it here.
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd p{int(handle_), POLLIN, 0};
+            if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+        }
+        error_ = errno == EISDIR ? FileError::IsFolder : FileError::ReadFailed;
+    }
+    return -1;
 }
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {

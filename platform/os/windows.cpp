@@ -15,6 +15,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/os/arguments.h"
 #include "platform/os/bounded_read.h"
@@ -262,6 +263,73 @@ FileBytes readRegularFile(const std::string& path, std::size_t maxBytes) {
         if (!::ReadFile(h.get(), at, want, &n, nullptr)) return std::ptrdiff_t(-1);
         return std::ptrdiff_t(n);
     });
+}
+
+FileError classifyScript(const std::string& path) {
+    const std::wstring w = widen(path);
+    if (w.empty()) return FileError::NotFound;
+    if (isDeviceName(nameOf(w))) return FileError::NotRegular;
+    const DWORD attrs = ::GetFileAttributesW(w.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return lookupFailure(::GetLastError());
+    return (attrs & FILE_ATTRIBUTE_DIRECTORY) ? FileError::IsFolder : FileError::None;
+}
+
+ScriptFile ScriptFile::open(const std::string& path) {
+    if (const FileError why = classifyScript(path); why != FileError::None) return {-1, false, why};
+    HANDLE h = ::CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {-1, false, lookupFailure(::GetLastError())};
+    ScriptFile file(reinterpret_cast<std::intptr_t>(h), true, FileError::None);
+    // A file on a disk or a named pipe; a console or a printer is not a script.
+    const DWORD type = ::GetFileType(h);
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+        file.close();
+        file.error_ = FileError::NotRegular;
+    }
+    return file;
+}
+
+ScriptFile ScriptFile::standardInput() {
+    const HANDLE h = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return {-1, false, FileError::NotFound};
+    return {reinterpret_cast<std::intptr_t>(h), false, FileError::None};
+}
+
+ScriptFile::ScriptFile(ScriptFile&& other) noexcept
+    : handle_(other.handle_), owned_(other.owned_), error_(other.error_) {
+    other.handle_ = -1;
+    other.owned_ = false;
+}
+
+ScriptFile& ScriptFile::operator=(ScriptFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, -1);
+        owned_ = std::exchange(other.owned_, false);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+ScriptFile::~ScriptFile() { close(); }
+
+void ScriptFile::close() {
+    if (owned_ && handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+    owned_ = false;
+}
+
+std::ptrdiff_t ScriptFile::read(char* at, std::size_t room) {
+    if (error_ == FileError::None && handle_ == -1) error_ = FileError::ReadFailed;
+    if (error_ != FileError::None) return -1;
+    DWORD n = 0;
+    const DWORD want = DWORD(std::min<std::size_t>(room, 1u << 30));
+    if (::ReadFile(reinterpret_cast<HANDLE>(handle_), at, want, &n, nullptr)) return std::ptrdiff_t(n);
+    const DWORD err = ::GetLastError();
+    // A pipe whose writer has gone has ended, as a file does.
+    if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+    error_ = FileError::ReadFailed;
+    return -1;
 }
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
