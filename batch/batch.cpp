@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <istream>
 #include <limits>
 #include <ostream>
 #include <utility>
@@ -97,6 +95,11 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
             }
         } else if (a == "--pasta") {
             if (!value(o.folder)) return std::nullopt;
+            // An empty name would be the current folder, unasked.
+            if (o.folder.empty()) {
+                error = std::string(texts::kEmptyFolderName);
+                return std::nullopt;
+            }
         } else if (a == "--saida") {
             if (!value(v)) return std::nullopt;
             if (!knownPictureName(v)) {
@@ -134,7 +137,8 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
     return o;
 }
 
-int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
+int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::string& shown, std::ostream& out,
+             std::ostream& err) {
     HeadlessHost host(o.windowWidth, o.windowHeight, folderPath(o.folder));
     host.pixelCanvas().watchChanges(false);  // no window looks
     // No one waits between two slices: the clock may stand still.
@@ -150,8 +154,11 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
 
     const std::string me = "pintaluz-lote: ";
     int status = kBatchOk;
-    LineReader reader;
-    std::streambuf* source = in.rdbuf();
+    ScriptLines lines(in, shown);
+    // Before the script is waited on, the records so far reach whoever reads
+    // them: a program that writes a line and waits for its record gets it.
+    // A file read ahead waits rarely, so the output still goes in large writes.
+    if (o.state) lines.beforeRead = [&] { out.flush(); };
     // The records and messages of the lines that ended; false when the limit
     // stops the run. `record`: a state record for each (one per script line).
     std::uint64_t lastLine = 0;
@@ -183,29 +190,23 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
 
     // One line as the window's box would take it, then its record; false
     // when the limit stops the run.
-    auto run = [&](const ScriptLine& raw) {
-        lastLine = raw.number;
-        int invalid = 0, unmapped = 0;
-        const std::string keys = cp1252::fromUtf8(raw.bytes, &invalid, &unmapped);
-        if (!session.limitSpent()) {
-            if (invalid) err << me << texts::invalidUtf8Skipped(raw.number, invalid) << '\n';
-            // «F 1✓0» would run as «F 10»: say so, as for a byte that is not UTF-8.
-            if (unmapped) err << me << texts::unmappedSkipped(raw.number, unmapped) << '\n';
-            if (const auto nul = std::count(keys.begin(), keys.end(), '\0'))
-                err << me << texts::nulSkipped(raw.number, int(nul)) << '\n';
-            if (raw.cut) err << me << texts::lineCut(raw.number, design::kMaxLineCharacters) << '\n';
-        }
+    auto run = [&](const DecodedLine& line) {
+        lastLine = line.number;
+        if (!session.limitSpent())
+            for (const std::string& w : line.warnings) err << me << w << '\n';
 
-        session.typeLine(keys);
+        session.typeLine(line.keys);
         session.runFor(kRunToTheEnd);
-        return settle(raw.number, true);
+        return settle(line.number, true);
     };
 
-    bool stopped = false;
-    if (source) {
-        for (int c; !stopped && (c = source->sbumpc()) != std::char_traits<char>::eof();)
-            if (reader.put(char(c))) stopped = !run(reader.line());
-        if (!stopped && reader.finish()) stopped = !run(reader.line());
+    bool stopped = false, lost = false;
+    while (!stopped && !lost) {
+        const std::optional<DecodedLine> line = lines.next();
+        if (!line) break;
+        stopped = !run(*line);
+        // Records no one can read: running on would only hide it.
+        lost = !out;
     }
     // A REPITA, APRENDA or SE still open when the script ends: refused, and said.
     if (!stopped && session.continuing()) {
@@ -213,7 +214,15 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
         stopped = !settle(lastLine, false);
     }
     if (stopped) status = std::max(status, int(kBatchLimit));
+    if (lines.failure() && !lost) {
+        err << me << *lines.failure() << '\n';
+        status = std::max(status, int(kBatchUsage));
+    }
     out.flush();
+    if (!out) {
+        err << me << texts::kOutputLost << '\n';
+        status = std::max(status, int(kBatchOutputLost));
+    }
     if (o.output) {
         const Canvas::Result r = writePicture(host.pixelCanvas().image(), *o.output);
         if (!r.ok) {
@@ -224,7 +233,8 @@ int runBatch(const BatchOptions& o, std::istream& in, std::ostream& out, std::os
     return status;
 }
 
-int batchMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int batchMain(const std::vector<std::string>& args, const ScriptLines::Source& standardInput, std::ostream& out,
+              std::ostream& err) {
     const std::string me = "pintaluz-lote: ";
     std::string error;
     const auto options = parseBatchArgs(args, error);
@@ -234,33 +244,28 @@ int batchMain(const std::vector<std::string>& args, std::istream& in, std::ostre
     }
     if (options->help) {
         out << texts::batchHelp(design::kMaxLineCharacters) << std::flush;
-        return kBatchOk;
+        return out ? kBatchOk : kBatchOutputLost;
     }
     if (options->version) {
         out << texts::versionLine("pintaluz-lote", kVersion) << '\n' << std::flush;
-        return kBatchOk;
+        return out ? kBatchOk : kBatchOutputLost;
     }
-    if (options->input == "-") return runBatch(*options, in, out, err);
-
-    // Only a regular file: a folder reads as nothing, and a FIFO or a device
-    // may block or never end. Those come through standard input, if at all.
-    const fs::path path = pathFromUtf8(options->input);
+    // Said now, not at the first SALVAR: every save would fail the same way.
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (fs::is_directory(st)) {
-        err << me << texts::scriptIsFolder(options->input) << '\n';
+    if (fs::exists(pathFromUtf8(options->folder), ec) && !fs::is_directory(pathFromUtf8(options->folder), ec)) {
+        err << me << texts::folderIsNotAFolder(options->folder) << '\n';
         return kBatchUsage;
     }
-    if (fs::exists(st) && !fs::is_regular_file(st)) {
-        err << me << texts::scriptNotRegular(options->input) << '\n';
+    if (options->input == "-") return runBatch(*options, standardInput, std::string(texts::kStandardInput), out, err);
+
+    // A regular file or a FIFO; a folder or a device is refused before
+    // anything runs, as the window's --executar refuses it.
+    os::ScriptFile file = os::ScriptFile::open(options->input);
+    if (file.error() != os::FileError::None) {
+        err << me << scriptProblemText(options->input, file.error()) << '\n';
         return kBatchUsage;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        err << me << texts::cannotReadScript(options->input) << '\n';
-        return kBatchUsage;
-    }
-    return runBatch(*options, file, out, err);
+    return runBatch(*options, sourceOf(file), options->input, out, err);
 }
 
 }  // namespace pintaluz

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/design.h"
+#include "platform/line_reader.h"
 
 namespace pintaluz {
 
@@ -18,6 +19,7 @@ enum BatchExit : int {
     kBatchPictureFailed = 1,  // a SALVAR or ABRIR failed, or --saida could not be written
     kBatchUsage = 2,          // bad usage, or the script could not be read
     kBatchLimit = 3,          // --limite stopped the run
+    kBatchOutputLost = 4,     // standard output could not be written: the records are lost
 };
 
 struct BatchOptions {
@@ -37,10 +39,14 @@ struct BatchOptions {
 // Parses the arguments; on bad usage returns nothing and sets `error` (Portuguese).
 std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args, std::string& error);
 
-// Runs every line of `in`; returns the exit status.
-int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+// Runs every line of the script `in`, which messages call `shown`; returns
+// the exit status.
+int runBatch(const BatchOptions& options, const ScriptLines::Source& in, const std::string& shown, std::ostream& out,
+             std::ostream& err);
 
-// The whole program: arguments, --help and --version, opening the script.
-int batchMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// The whole program: arguments, --help and --version, opening the script;
+// `standardInput` is the script for "-".
+int batchMain(const std::vector<std::string>& args, const ScriptLines::Source& standardInput, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace pintaluz

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -33,11 +34,21 @@ struct BatchRun {
     }
 };
 
+// Standard input as a string, handed out a few bytes at a time so that
+// lines end across reads.
+ScriptLines::Source textSource(const std::string& text) {
+    return [text, at = std::size_t(0)](char* to, std::size_t room, os::FileError&) mutable {
+        const std::size_t n = std::min({room, text.size() - at, std::size_t(4093)});
+        std::copy_n(text.data() + at, n, to);
+        at += n;
+        return std::ptrdiff_t(n);
+    };
+}
+
 BatchRun batch(const std::vector<std::string>& args, const std::string& input = {}) {
-    std::istringstream in(input);
     std::ostringstream out, err;
     BatchRun r;
-    r.status = batchMain(args, in, out, err);
+    r.status = batchMain(args, textSource(input), out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -129,7 +140,6 @@ protected:
 };
 
 TEST_F(BatchFolder, ExitStatusSaysWhatHappened) {
-    ASSERT_EQ(::mkfifo(path("fila").c_str(), 0644), 0);
     testing::writeText(path("linhas.txt"), "F 10\nSALVAR\\CASA\n");
     const std::string folder = dir.path().string();
     struct Case {
@@ -155,9 +165,14 @@ TEST_F(BatchFolder, ExitStatusSaysWhatHappened) {
          "limite de 3 primitiva(s) atingido na linha 2", 0},
         {"a script file", {"--estado", "--pasta", folder, path("linhas.txt")}, "", 0, "", 2, true},
         {"a folder as the script", {path("")}, "", 2, "é uma pasta, não um arquivo de comandos", 0},
-        {"a FIFO as the script, with no writer", {path("fila")}, "", 2, "fila não é um arquivo comum", 0},
-        {"a device as the script", {"/dev/zero"}, "", 2, "pintaluz-lote: /dev/zero não é um arquivo comum", 0},
-        {"a missing script", {path("nada.txt")}, "", 2, "não foi possível ler " + path("nada.txt"), 0},
+        {"a device as the script", {"/dev/zero"}, "", 2,
+         "pintaluz-lote: /dev/zero não é um arquivo comum nem uma fila (FIFO)", 0},
+        {"a missing script", {path("nada.txt")}, "", 2,
+         "pintaluz-lote: não foi possível ler " + path("nada.txt") + ": o arquivo não existe.", 0},
+        {"a file as --pasta", {"--pasta", path("linhas.txt")}, "F 10\n", 2,
+         "pintaluz-lote: --pasta " + path("linhas.txt") + ": esse nome é de um arquivo, não de uma pasta", 0},
+        {"an empty --pasta", {"--pasta", ""}, "F 10\n", 2,
+         "pintaluz-lote: o nome da pasta de --pasta está vazio (para a pasta atual, use --pasta .)", 0},
     };
     const bool pictures = picturesWork();
     for (const Case& c : cases) {

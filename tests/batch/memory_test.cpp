@@ -109,9 +109,7 @@ TEST(BatchMemory, ADeviceAsTheScriptEndsWithItsMessage) {
     for (const char* device : {"/dev/zero", "/dev/urandom"}) {
         const Child c = runBatchProcess({device}, "");
         EXPECT_EQ(c.status, 2) << device;
-        EXPECT_EQ(c.err, std::string("pintaluz-lote: ") + device +
-                             " não é um arquivo comum (para ler de uma fila ou de um dispositivo, use - e a entrada "
-                             "padrão)\n");
+        EXPECT_EQ(c.err, std::string("pintaluz-lote: ") + device + " não é um arquivo comum nem uma fila (FIFO)\n");
         EXPECT_LT(c.peakKiB, 200 * 1024);
     }
 }
