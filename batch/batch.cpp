@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <istream>
 #include <filesystem>
 #include <limits>
 #include <ostream>
@@ -231,6 +233,19 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
         }
     }
     return status;
+}
+
+int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    const ScriptLines::Source source = [&in](char* at, std::size_t room, os::FileError& why) -> std::ptrdiff_t {
+        try {
+            std::streambuf* buffer = in.rdbuf();
+            return buffer ? std::ptrdiff_t(buffer->sgetn(at, std::streamsize(room))) : 0;
+        } catch (const std::exception&) {
+            why = os::FileError::ReadFailed;
+            return -1;
+        }
+    };
+    return runBatch(options, source, std::string(texts::kStandardInput), out, err);
 }
 
 int batchMain(const std::vector<std::string>& args, const ScriptLines::Source& standardInput, std::ostream& out,

@@ -44,6 +44,9 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
 int runBatch(const BatchOptions& options, const ScriptLines::Source& in, const std::string& shown, std::ostream& out,
              std::ostream& err);
 
+// The same with the script in a stream, as text already in memory is.
+int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
 // The whole program: arguments, --help and --version, opening the script;
 // `standardInput` is the script for "-".
 int batchMain(const std::vector<std::string>& args, const ScriptLines::Source& standardInput, std::ostream& out,

@@ -322,10 +322,6 @@ inline std::string boxLineCut(std::size_t maxCharacters) {
 inline std::string scriptNotFileOrFifo(std::string_view path) {
     return std::string(path) + " não é um arquivo comum nem uma fila (FIFO)";
 }
-inline std::string cannotReadScript(std::string_view path) { return "não foi possível ler " + std::string(path); }
-inline std::string scriptNotRegular(std::string_view path) {
-    return std::string(path) + " não é um arquivo comum (para ler de uma fila ou de um dispositivo, use - e a entrada padrão)";
-}
 // The name a message gives standard input, where a file's name would be.
 inline constexpr std::string_view kStandardInput = "a entrada padrão";
 inline constexpr std::string_view kStandardInputClosed = "a entrada padrão está fechada";

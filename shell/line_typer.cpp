@@ -57,9 +57,9 @@ void LineTyper::typeNext() {
         emit finished();
         return;
     }
-    for (const QString& w : line->warnings) err << "pintaluz: " << w << "\n";
+    for (const std::string& w : line->warnings) err << "pintaluz: " << qtText(w) << "\n";
     err.flush();
-    session_.typeLine(toCp1252(line->text));
+    session_.typeLine(line->keys);
     // A line that ran no figure has ended already.
     if (!session_.busy()) schedule();
 }

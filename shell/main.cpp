@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
         else if (options->quitWhenDone) window.quit();
     });
     QObject::connect(&window.typer(), &LineTyper::finished, &window, [&] {
+        // A script that could not be read to its end: the child is told, and
+        // the drawing so far stays, as after any message.
+        if (const auto failure = reader.failure(); failure && !options->quitWhenDone) showMessage(&window, *failure);
         if (options->quitWhenDone) window.quit();
     });
     // Asked to end by the system (a logout, a teacher's kill): close as the

@@ -1,8 +1,6 @@
 #include "shell/script_typer.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QStringDecoder>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -10,23 +8,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 
+#include "platform/os/files.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
 
 namespace pintaluz {
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path pathOf(const QString& path) {
-    const QByteArray utf8 = path.toUtf8();
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 // Lines read ahead of the typing: enough to keep it fed, few enough that a
 // long script is never held whole.
@@ -35,31 +25,10 @@ constexpr std::size_t kLinesAhead = 64;
 }  // namespace
 
 std::optional<QString> scriptProblem(const QString& path) {
-    const std::string shown = path.toStdString();
-    std::error_code ec;
-    const fs::file_status st = fs::status(pathOf(path), ec);
-    if (fs::is_directory(st)) return qtText(texts::scriptIsFolder(shown));
-    if (fs::exists(st) && !fs::is_regular_file(st) && st.type() != fs::file_type::fifo)
-        return qtText(texts::scriptNotFileOrFifo(shown));
-    if (!fs::exists(st) || !QFileInfo(path).isReadable()) return qtText(texts::cannotReadScript(shown));
+    const std::string name = path.toStdString();
+    if (const os::FileError why = os::classifyScript(name); why != os::FileError::None)
+        return qtText(scriptProblemText(name, why));
     return std::nullopt;
-}
-
-DecodedLine decodeScriptLine(const ScriptLine& raw) {
-    DecodedLine out;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    out.text = decode(QByteArrayView(raw.bytes.data(), qsizetype(raw.bytes.size())));
-    if (decode.hasError()) {
-        const qsizetype before = out.text.size();
-        out.text.remove(QChar::ReplacementCharacter);
-        out.warnings << qtText(texts::invalidUtf8Skipped(raw.number, int(before - out.text.size())));
-    }
-    if (const qsizetype nul = out.text.count(QChar(u'\0'))) {
-        out.text.remove(QChar(u'\0'));
-        out.warnings << qtText(texts::nulSkipped(raw.number, int(nul)));
-    }
-    if (raw.cut) out.warnings << qtText(texts::lineCut(raw.number, design::kMaxLineCharacters));
-    return out;
 }
 
 struct ScriptReader::Shared {
@@ -98,31 +67,26 @@ ScriptReader::~ScriptReader() {
 
 void ScriptReader::start() {
     if (thread_.joinable()) return;
-    thread_ = std::thread([s = shared_, path = pathOf(path_)] {
-        auto finish = [&](std::optional<QString> warning) {
+    thread_ = std::thread([s = shared_, path = path_.toStdString()] {
+        auto finish = [&](std::optional<std::string> failure) {
             std::lock_guard lock(s->m);
-            s->failure = std::move(warning);
+            if (failure) s->failure = qtText(*failure);
             s->ended = true;
             s->done = true;
             s->tell();
             s->changed.notify_all();
         };
-        std::ifstream in(path, std::ios::binary);  // a FIFO waits here for its writer
-        if (!in) return finish(qtText(texts::cannotReadScript(path.string())));
-        LineReader reader;
-        auto push = [&](const ScriptLine& raw) {
-            DecodedLine line = decodeScriptLine(raw);
+        os::ScriptFile file = os::ScriptFile::open(path);  // a FIFO waits here for its writer
+        ScriptLines lines(sourceOf(file), path);
+        while (!s->stop) {
+            std::optional<DecodedLine> line = lines.next();
+            if (!line) return finish(lines.failure());
             std::unique_lock lock(s->m);
             s->changed.wait(lock, [&] { return s->stop || s->lines.size() < kLinesAhead; });
-            if (s->stop) return false;
-            s->lines.push_back(std::move(line));
+            if (s->stop) break;
+            s->lines.push_back(std::move(*line));
             s->tell();
-            return true;
-        };
-        std::streambuf* source = in.rdbuf();
-        for (int c; !s->stop && (c = source->sbumpc()) != std::char_traits<char>::eof();)
-            if (reader.put(char(c)) && !push(reader.line())) return finish(std::nullopt);
-        if (!s->stop && reader.finish()) push(reader.line());
+        }
         finish(std::nullopt);
     });
 }

@@ -17,15 +17,8 @@ namespace pintaluz {
 // Why the script at `path` cannot be typed, before the window opens; nothing
 // when it can: a regular file that can be read, or a FIFO (read as its writer
 // writes). A folder, a device (/dev/zero never ends) or a missing file cannot.
+// The same reasons, in the same words, as pintaluz-lote's.
 std::optional<QString> scriptProblem(const QString& path);
-
-// A line read, as the box is to get it: UTF-8 decoded, bytes that are not
-// UTF-8 and NUL dropped; `warnings` say what was dropped or cut.
-struct DecodedLine {
-    QString text;
-    QStringList warnings;
-};
-DecodedLine decodeScriptLine(const ScriptLine& raw);
 
 class ScriptReader final : public QObject {
     Q_OBJECT
@@ -39,7 +32,7 @@ public:
     std::optional<DecodedLine> take();
     // Every line has been taken and the script has ended.
     bool atEnd() const;
-    // Why the script could not be opened, once it has ended so.
+    // Why the script could not be read to its end, once it has ended so.
     std::optional<QString> failure() const;
 
 signals:

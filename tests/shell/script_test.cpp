@@ -170,26 +170,6 @@ TEST(ProgramPlace, TheDrawingsFolderIsMadeOnFirstUse) {
     EXPECT_FALSE(QFileInfo(root.filePath("Fotos/Pintaluz")).isDir());
 }
 
-TEST(Script, EachLineDecodedWithWhatWasDroppedSaid) {
-    struct Case {
-        ScriptLine raw;
-        QString text;
-        QStringList warnings;
-    };
-    const std::vector<Case> cases = {
-        {{"frente 10", 1, false}, "frente 10", {}},
-        {{"\xc3\xa7\xc3\xa3o", 2, false}, "ção", {}},
-        {{"d \xFF" "90", 3, false}, "d 90", {"aviso: linha 3: 1 byte(s) UTF-8 inválido(s) ignorado(s)"}},
-        {{std::string("f 1\0" "0", 5), 4, false}, "f 10", {"aviso: linha 4: 1 caractere(s) NUL ignorado(s)"}},
-        {{"f 10", 5, true}, "f 10", {"aviso: linha 5: a linha passa de 32767 caracteres; o resto dela foi ignorado"}},
-    };
-    for (const Case& c : cases) {
-        const DecodedLine d = decodeScriptLine(c.raw);
-        EXPECT_EQ(d.text, c.text);
-        EXPECT_EQ(d.warnings, c.warnings);
-    }
-}
-
 // Looked at before the window opens: what cannot be typed is refused then,
 // with its reason; a FIFO is read later, as its writer writes.
 TEST(Script, WhatCannotBeTypedIsToldBeforeTheWindowOpens) {
@@ -203,7 +183,8 @@ TEST(Script, WhatCannotBeTypedIsToldBeforeTheWindowOpens) {
     EXPECT_EQ(scriptProblem(fifo), std::nullopt);
     EXPECT_EQ(scriptProblem(dir.path()), dir.path() + " é uma pasta, não um arquivo de comandos");
     EXPECT_EQ(scriptProblem("/dev/zero"), "/dev/zero não é um arquivo comum nem uma fila (FIFO)");
-    EXPECT_EQ(scriptProblem(dir.filePath("nada.txt")), "não foi possível ler " + dir.filePath("nada.txt"));
+    EXPECT_EQ(scriptProblem(dir.filePath("nada.txt")),
+              "não foi possível ler " + dir.filePath("nada.txt") + ": o arquivo não existe.");
 }
 
 // The script's lines from a file, typed by the window; true once the last has ended.
@@ -294,6 +275,20 @@ TEST(Script, AFifoIsReadWithoutHoldingTheWindow) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(w->engine().state.posY, 50);
     EXPECT_EQ(w->engine().state.heading, 90);
+}
+
+// A script whose reading fails ends with the reason, which the window shows;
+// the window itself goes on taking lines.
+TEST(Script, AReadErrorEndsTheScriptNotTheWindow) {
+    StartedWindow w;
+    ScriptReader reader(QStringLiteral("/proc/self/mem"));
+    bool finished = false;
+    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
+    w->typer().typeScript(reader);
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    EXPECT_EQ(reader.failure(), "não foi possível ler /proc/self/mem: houve um erro ao ler o arquivo.");
+    ASSERT_TRUE(TypeScript(*w, "frente 10\n"));
+    EXPECT_EQ(w->engine().state.posY, 10);
 }
 
 TEST(Script, TypesEachLineAfterThePreviousOneAndItsFigureEnded) {
