@@ -40,41 +40,29 @@ void say(DWORD which, const std::string& utf8) {
     }
 }
 
-// The lines of --executar as the box gets them, or why they cannot be had.
+// The lines of --executar as the box gets them, or why they cannot be had:
+// the same reading, decoding and words as pintaluz-lote's.
 std::optional<std::vector<std::string>> readScript(const std::string& path, std::string& error) {
-    if (os::isFolder(path)) {
-        error = texts::scriptIsFolder(path);
-        return std::nullopt;
-    }
     // As long as a script may sensibly be; the rest is not read.
     constexpr std::size_t kMaxScriptBytes = std::size_t(kMaxPictureBytes);
-    const os::FileBytes file = os::readRegularFile(path, kMaxScriptBytes);
-    if (file.error != os::FileError::None) {
-        error = file.error == os::FileError::NotRegular ? texts::scriptNotRegular(path) : texts::cannotReadScript(path);
+    os::ScriptFile file = os::ScriptFile::open(path);
+    ScriptLines lines(sourceOf(file), path);
+    std::vector<std::string> keys;
+    std::string warnings;
+    std::size_t bytes = 0;
+    while (bytes <= kMaxScriptBytes) {
+        std::optional<DecodedLine> line = lines.next();
+        if (!line) break;
+        for (const std::string& w : line->warnings) warnings += "pintaluz: " + w + "\n";
+        bytes += line->keys.size() + 1;
+        keys.push_back(std::move(line->keys));
+    }
+    if (!warnings.empty()) say(STD_ERROR_HANDLE, warnings);
+    if (lines.failure()) {
+        error = *lines.failure();
         return std::nullopt;
     }
-    std::vector<std::string> lines;
-    std::string warnings;
-    LineReader reader;
-    auto take = [&](const ScriptLine& l) {
-        std::string bytes;
-        int nul = 0;
-        for (char c : l.bytes) {
-            if (c == '\0') ++nul;
-            else bytes += c;
-        }
-        int invalid = 0, unmapped = 0;
-        lines.push_back(cp1252::fromUtf8(bytes, &invalid, &unmapped));
-        if (invalid) warnings += "pintaluz: " + texts::invalidUtf8Skipped(l.number, invalid) + "\n";
-        if (unmapped) warnings += "pintaluz: " + texts::unmappedSkipped(l.number, unmapped) + "\n";
-        if (nul) warnings += "pintaluz: " + texts::nulSkipped(l.number, nul) + "\n";
-        if (l.cut) warnings += "pintaluz: " + texts::lineCut(l.number, design::kMaxLineCharacters) + "\n";
-    };
-    for (std::uint8_t b : file.bytes)
-        if (reader.put(char(b))) take(reader.line());
-    if (reader.finish()) take(reader.line());
-    if (!warnings.empty()) say(STD_ERROR_HANDLE, warnings);
-    return lines;
+    return keys;
 }
 
 }  // namespace
