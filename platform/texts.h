@@ -263,6 +263,8 @@ inline constexpr std::string_view kDrawingMenu = "Desenho";
 inline constexpr std::string_view kDownloadPng = "Baixar o desenho (PNG)";
 inline constexpr std::string_view kDownloadBmp = "Baixar o desenho (BMP)";
 inline constexpr std::string_view kOpenFromComputer = "Abrir uma imagem BMP do computador...";
+// The button that does what Esc does, for a touch keyboard that has none.
+inline constexpr std::string_view kStopFigure = "Parar";
 inline constexpr std::string_view kHelpTitle = "Sintaxe dos comandos";
 inline constexpr std::string_view kClose = "Fechar";
 // A picture from the computer that cannot be opened; the reason as for ABRIR.

@@ -197,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "searchPrevious", texts::kSearchPrevious);
     appendField(o, "searchNotFound", texts::kSearchNotFound);
     appendField(o, "drawingNote", texts::kDrawingEscToStop);
+    appendField(o, "stopFigure", texts::kStopFigure);
     appendField(o, "programStopped", texts::kProgramStopped);
     o += ",\"menus\":[";
     bool firstMenu = true;

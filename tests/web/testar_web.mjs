@@ -10,6 +10,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { iniciarServidor } from './servidor.mjs';
 import { casosDoSite } from './casos_site.mjs';
+import { casosDaTela } from './casos_tela.mjs';
 
 const args = process.argv.slice(2);
 const opcao = (nome, padrao) => {
@@ -507,7 +508,9 @@ caso('baixar o desenho: o BMP tem os pixels da tela, o PNG é um PNG', async () 
 });
 
 caso('tela densa: o desenho continua com 614×408 pixels, cada um em pixels inteiros da tela', async () => {
-  const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1.5 });
+  // Wide enough for the canvas at 2 device pixels a pixel: a narrower page
+  // shows it smaller.
+  const ctx = await navegador.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1.5 });
   try {
     const page = await abrirPronta(ctx);
     const medidas = await page.$eval('#tela', (c) => {
@@ -628,6 +631,15 @@ caso('uma imagem BMP do computador: a ruim avisa e nada muda; a boa vai para a t
   await page.close();
 });
 
+// Before the case that closes the server.
+casosDaTela({
+  caso, navegador: () => navegador, abrir, esperar, esperarCaixa, esperarOcioso, igual, falhar, digitarLinha,
+});
+casosDoSite({
+  caso, SITE, RAIZ: path.dirname(README), temp, navegador: () => navegador,
+  esperar, igual, falhar, compararPixels, pixelsDaTela, desenhoDoLote, digitarLinha,
+});
+
 caso('sem rede depois da primeira visita (service worker), e nada pedido fora do site', async (ctx) => {
   const page = await abrirPronta(ctx);
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -639,11 +651,6 @@ caso('sem rede depois da primeira visita (service worker), e nada pedido fora do
   const lote = desenhoDoLote(['CIRCULOE 40']);
   compararPixels(await pixelsDaTela(page), lote, 'o desenho sem rede');
   await page.close();
-});
-
-casosDoSite({
-  caso, SITE, RAIZ: path.dirname(README), temp, navegador: () => navegador,
-  esperar, igual, falhar, compararPixels, pixelsDaTela, desenhoDoLote, digitarLinha,
 });
 
 // --- Running the cases ---------------------------------------------------------

@@ -10,7 +10,7 @@ const arrowCtx = byId('seta').getContext('2d');
 export function fitPixelScale() {
   const dpr = window.devicePixelRatio || 1;
   const whole = Math.max(1, Math.round(dpr));
-  document.documentElement.style.setProperty('--px', `${whole / dpr}px`);
+  document.documentElement.style.setProperty('--px-inteiro', `${whole / dpr}px`);
   matchMedia(`(resolution: ${dpr}dppx)`).addEventListener('change', fitPixelScale, { once: true });
 }
 

@@ -98,6 +98,7 @@ function fillTexts() {
   const { frag, key } = captionWithKey(texts.searchLabel);
   labelHelpSearch(frag, key);
   byId('desenhando').textContent = texts.drawingNote;
+  byId('parar').textContent = texts.stopFigure;
   buildMenus([
     ...texts.menus,
     {
@@ -136,6 +137,11 @@ function stoppedByError() {
   notice.hidden = false;
   byId('carregando').hidden = true;
 }
+
+// «Parar» is Esc by touch; the keys stay with the box (a phone's keyboard
+// would close).
+byId('parar').addEventListener('pointerdown', (ev) => ev.preventDefault());
+byId('parar').addEventListener('click', () => session.stop());
 
 async function start() {
   session.listen();
