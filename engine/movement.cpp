@@ -14,6 +14,24 @@ namespace {
 
 using detail::toSingle;
 
+// Frente in full, for any values; apart, so that the common case keeps its
+// registers.
+[[gnu::noinline]] void frenteGeneral(Engine& e, float n, detail::SinCos r) {
+    TurtleState& s = e.state;
+    const float nx = toSingle(double(s.posX) + double(n) * r.c);
+    const float ny = detail::subMulSingle(s.posY, n, r.s);
+    if (!std::isfinite(n) || !std::isfinite(nx) || !std::isfinite(ny)) return;
+    const float x1 = toSingle(double(s.originX) + s.posX), y1 = toSingle(double(s.originY) - s.posY);
+    const float x2 = toSingle(double(s.originX) + nx), y2 = toSingle(double(s.originY) - ny);
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+        !detail::moveArrow(e, nx, ny))
+        return;
+    e.host.canvas().drawLine(x1, y1, x2, y2, s.penColor);
+    s.posX = nx;
+    s.posY = ny;
+    e.host.repaintNow();
+}
+
 }  // namespace
 
 void Frente(Engine& e, float n) {
@@ -37,18 +55,7 @@ void Frente(Engine& e, float n) {
         e.host.repaintNow();
         return;
     }
-    const float nx = toSingle(double(s.posX) + double(n) * r.c);
-    const float ny = detail::subMulSingle(s.posY, n, r.s);
-    if (!std::isfinite(n) || !std::isfinite(nx) || !std::isfinite(ny)) return;
-    const float x1 = toSingle(double(s.originX) + s.posX), y1 = toSingle(double(s.originY) - s.posY);
-    const float x2 = toSingle(double(s.originX) + nx), y2 = toSingle(double(s.originY) - ny);
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
-        !detail::moveArrow(e, nx, ny))
-        return;
-    e.host.canvas().drawLine(x1, y1, x2, y2, s.penColor);
-    s.posX = nx;
-    s.posY = ny;
-    e.host.repaintNow();
+    frenteGeneral(e, n, r);
 }
 
 void Voltar(Engine& e, float n) { Frente(e, -n); }

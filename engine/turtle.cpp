@@ -122,6 +122,12 @@ bool changeIfFinite(Sprite& t, Change change) {
     return true;
 }
 
+// The turn in full, for any arrow; apart, so that GirarFace keeps no copy of
+// the arrow on its stack.
+[[gnu::noinline]] bool turnExact(Sprite& t, double c, double s) {
+    return changeIfFinite(t, [&](Sprite& out) { turnLines(out, c, s, Exact{}); });
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 constexpr bool kX86 = true;
 #else
@@ -233,7 +239,7 @@ void GirarFace(Engine& e, float g) {
     const double c = cs.c, s = cs.s;
     Sprite& t = e.turtle;
     if (detail::arrowFns.turn(t, c, s)) [[likely]] {
-    } else if (!changeIfFinite(t, [&](Sprite& out) { turnLines(out, c, s, Exact{}); })) return;
+    } else if (!turnExact(t, c, s)) return;
     e.state.heading = g;
 }
 
