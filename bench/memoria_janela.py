@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The window's memory over a long typed session, as in docs/desempenho.md.
 
-    python3 bench/memoria_janela.py --build build [--linhas 3000] [--bloco 250]
+    python3 bench/memoria_janela.py --build build [--linhas 3000] [--bloco 250] [--acumular]
 
 Starts the window under its own Xvfb, types the lines of a lesson again and
 again (moves, turns, colours, figures, SALVAR and ABRIR, clearing), and after each block
 reads the window's resident memory (VmRSS) and its peak (VmHWM) from /proc.
 Memory is flat when the resident size stops growing after the first blocks:
-the undo history has a limit, and nothing else should keep a line.
+the undo history has a limit, and nothing else should keep a line. With
+--acumular the lesson never clears the screen («l» left out), so the drawing
+under every undo step keeps growing: the history's worst case.
 """
 
 import argparse
@@ -39,7 +41,9 @@ def main():
     ap.add_argument("--build", default="build")
     ap.add_argument("--linhas", type=int, default=3000)
     ap.add_argument("--bloco", type=int, default=250)
+    ap.add_argument("--acumular", action="store_true")
     args = ap.parse_args()
+    lesson = [l for l in LESSON if not (args.acumular and l == "l")]
     bindir = os.path.join(os.path.abspath(args.build), "bin")
     workdir = tempfile.mkdtemp(prefix="pintaluz-memoria-")
     procs = harness.Processes()
@@ -55,7 +59,7 @@ def main():
         typed = 0
         while typed < args.linhas:
             for _ in range(args.bloco):
-                line = LESSON[typed % len(LESSON)]
+                line = lesson[typed % len(lesson)]
                 display.type(line + "\n", delay=3)
                 typed += 1
             # Typed this fast, a key now and then is lost or doubled, and
