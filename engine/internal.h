@@ -18,18 +18,24 @@ inline bool fits(double v) { return std::fabs(v) < kSingleMax; }  // false for N
 inline float toSingle(double v) { return fits(v) ? static_cast<float>(v) : f32(v); }
 
 // f32SubMul where two plain roundings give the same: w = a - b*c in double
-// is within err of the exact value, and when w and its single u are closer
-// than half u's spacing minus err, the exact value rounds to u as well. Near
-// a midpoint, at zero, subnormal or huge, the exact form decides.
+// is within err of the exact value, and when w is closer to its single u
+// than the nearest point where rounding would change, less err, the exact
+// value rounds to u as well. That point is half a spacing of singles away,
+// a quarter below a power of two, where the spacing halves. Near such a
+// point, at zero, subnormal or huge, the exact form decides.
 inline float subMulSingle(float a, float b, double c) {
     const double p = double(b) * c;
     const double w = double(a) - p;
     if (fits(w)) {
         const float u = static_cast<float>(w);
-        const double au = std::fabs(double(u));
-        const double err = (std::fabs(p) + std::fabs(w)) * 0x1p-51;
-        if (au >= double(std::numeric_limits<float>::min()) && std::fabs(w - double(u)) + err < au * 0x1p-25)
-            return u;
+        const auto ub = bitCast<std::uint32_t>(u);
+        const std::uint32_t exponent = ub & 0x7f800000u;
+        if (exponent != 0) {  // normal; not infinite, as w fits
+            // bitCast<float>(exponent) is the power of two at or below |u|.
+            const double room = double(bitCast<float>(exponent)) * ((ub & 0x7fffffu) != 0 ? 0x1p-24 : 0x1p-25);
+            const double err = (std::fabs(p) + std::fabs(w)) * 0x1p-51;
+            if (std::fabs(w - double(u)) + err < room) return u;
+        }
     }
     return f32SubMul(a, b, c);
 }
