@@ -9,7 +9,9 @@ reads the window's resident memory (VmRSS) and its peak (VmHWM) from /proc.
 Memory is flat when the resident size stops growing after the first blocks:
 the undo history has a limit, and nothing else should keep a line. With
 --acumular the lesson never clears the screen («l» left out), so the drawing
-under every undo step keeps growing: the history's worst case.
+under every undo step keeps growing: the history's worst case. «abrir\\aula»
+goes too, since the picture it lays under the canvas makes a fresh start of
+the drawing as well.
 """
 
 import argparse
@@ -43,7 +45,7 @@ def main():
     ap.add_argument("--bloco", type=int, default=250)
     ap.add_argument("--acumular", action="store_true")
     args = ap.parse_args()
-    lesson = [l for l in LESSON if not (args.acumular and l == "l")]
+    lesson = [l for l in LESSON if not (args.acumular and l in ("l", "abrir\\aula"))]
     bindir = os.path.join(os.path.abspath(args.build), "bin")
     workdir = tempfile.mkdtemp(prefix="pintaluz-memoria-")
     procs = harness.Processes()
