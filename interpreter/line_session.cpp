@@ -474,6 +474,9 @@ void LineSession::endLine(bool stopped) {
     if (undo_.changedLines() != changesBefore_) unsaved_ = true;
     if (line_ && line_->picture == PictureOutcome::Done) unsaved_ = false;
     std::optional<std::string> said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
+    // «REPETE 4 [F 10]» ran the row RE: the word meant is the language's.
+    if (!program_ && line_)
+        if (auto slip = languageSlipHint(line_->line)) said = std::move(slip);
     program_.reset();
     // What ran is not what was typed: that comes first.
     if (lineWasCut_) said = texts::boxLineCut(design::kMaxLineCharacters);

@@ -1,5 +1,6 @@
 #include "interpreter/program.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -297,10 +298,6 @@ private:
 
 // ---- reading a line into the tree -------------------------------------------
 
-struct Refusal {
-    std::string hint;
-};
-
 // The example numbers of a procedure's hint: «POLIGONO 6 50».
 std::string callExample(const Procedures::Procedure& p) {
     static constexpr std::string_view kExamples[] = {"6", "50", "10", "20", "30"};
@@ -322,21 +319,22 @@ public:
     // The statements of `words` from `at` into a new block, to the ] that
     // closes it (`inList`) or to the end.
     std::uint32_t block(const std::vector<std::string_view>& words, std::size_t& at, bool inList, std::size_t depth) {
-        if (depth >= kMaxNesting) throw Refusal{std::string(texts::kHintTooNested)};
+        if (depth >= kMaxNesting) return refuse(texts::kHintTooNested), 0;
         const auto index = std::uint32_t(prog_.blocks.size());
         prog_.blocks.emplace_back();
         std::vector<Stmt> stmts;
         for (;;) {
             if (at >= words.size()) {
-                if (inList) throw Refusal{std::string(texts::kHintUnclosedList)};
+                if (inList) return refuse(texts::kHintUnclosedList), 0;
                 break;
             }
             if (words[at] == "]") {
-                if (!inList) throw Refusal{std::string(texts::kHintExtraClose)};
+                if (!inList) return refuse(texts::kHintExtraClose), 0;
                 ++at;
                 break;
             }
             stmts.push_back(statement(words, at, depth, stmts.empty() ? nullptr : &stmts.back()));
+            if (refusal) return 0;
         }
         prog_.blocks[index].stmts = std::move(stmts);
         return index;
@@ -351,8 +349,15 @@ public:
             procedure_ = p.name;
             std::size_t at = 0;
             const std::uint32_t b = block(words, at, false, 0);
+            if (refusal) return;
             prog_.procs[k].block = b;
         }
+    }
+
+    // The first mistake found; the tree is then of no use.
+    std::optional<std::string> refusal;
+    void refuse(std::string_view hint) {
+        if (!refusal) refusal = std::string(hint);
     }
 
     // Checks the words of a body being learnt, with its inputs.
@@ -379,9 +384,10 @@ private:
         std::vector<Op> ops;
         if (isExpression(w)) {
             ops = expression(w);
+            if (refusal) return std::nullopt;
         } else if (isNumberWord(w)) {
             const double v = LerNumero(w);
-            if (std::isnan(v)) throw Refusal{std::string(texts::kHintNotANumber)};
+            if (std::isnan(v)) return refuse(texts::kHintNotANumber), std::nullopt;
             ops.push_back({Op::Number, 0, v});
         } else {
             return std::nullopt;
@@ -397,11 +403,11 @@ private:
         return ops;
     }
 
-    [[noreturn]] void refuseExpression(const ExprReader& r, std::string_view w) {
-        if (r.tooDeep) throw Refusal{std::string(texts::kHintTooNested)};
+    void refuseExpression(const ExprReader& r, std::string_view w) {
+        if (r.tooDeep) return refuse(texts::kHintTooNested);
         if (!r.unknownInput.empty())
-            throw Refusal{texts::hintNotAnInput(utf8(r.unknownInput), utf8(inputs_ ? procedure_ : std::string()))};
-        throw Refusal{texts::hintBadExpression(utf8(w))};
+            return refuse(texts::hintNotAnInput(utf8(r.unknownInput), utf8(inputs_ ? procedure_ : std::string())));
+        refuse(texts::hintBadExpression(utf8(w)));
     }
 
     Part part(std::string_view w) {
@@ -423,11 +429,11 @@ private:
     Stmt statement(const std::vector<std::string_view>& words, std::size_t& at, std::size_t depth, const Stmt* before) {
         const std::string_view w = words[at++];
         Stmt s;
-        if (w == "[") throw Refusal{std::string(texts::kHintListWithoutCommand)};
+        if (w == "[") return refuse(texts::kHintListWithoutCommand), s;
         if (w == kRepita) {
             s.kind = Stmt::Repeat;
             const auto count = at < words.size() ? value(words[at]) : std::nullopt;
-            if (!count || at + 1 >= words.size() || words[at + 1] != "[") throw Refusal{std::string(texts::kHintRepitaUsage)};
+            if (!count || at + 1 >= words.size() || words[at + 1] != "[") return refuse(texts::kHintRepitaUsage), s;
             s.value = *count;
             at += 2;
             s.block = block(words, at, true, depth + 1);
@@ -440,14 +446,14 @@ private:
                 if (!text.empty()) text += ' ';
                 text += words[at++];
             }
-            if (at >= words.size() || words[at] != "[" || text.empty()) throw Refusal{std::string(texts::kHintSeUsage)};
+            if (at >= words.size() || words[at] != "[" || text.empty()) return refuse(texts::kHintSeUsage), s;
             ++at;
             std::vector<Op> left, right;
             ExprReader r(text, inputs_, left);
             bool noSides = true;
             if (!r.comparison(right, s.compare, noSides)) {
                 if (r.tooDeep || !r.unknownInput.empty() || !noSides) refuseExpression(r, text);
-                throw Refusal{std::string(texts::kHintSeUsage)};
+                return refuse(texts::kHintSeUsage), s;
             }
             prog_.exprs.push_back(std::move(left));
             s.value = std::uint32_t(prog_.exprs.size() - 1);
@@ -460,13 +466,13 @@ private:
             s.kind = Stmt::Stop;
             return s;
         }
-        if (w == kAprenda) throw Refusal{std::string(texts::kHintAprendaAlone)};
+        if (w == kAprenda) return refuse(texts::kHintAprendaAlone), s;
         if (const Procedures::Procedure* p = lookup(w)) {
             s.kind = Stmt::Call;
             s.proc = procIndex(*p);
             for (std::size_t k = 0; k < p->inputs.size(); ++k) {
                 const auto v = at < words.size() ? value(words[at]) : std::nullopt;
-                if (!v) throw Refusal{texts::hintProcedureInputs(utf8(p->name), p->inputs.size(), callExample(*p))};
+                if (!v) return refuse(texts::hintProcedureInputs(utf8(p->name), p->inputs.size(), callExample(*p))), s;
                 s.args.push_back(*v);
                 ++at;
             }
@@ -479,9 +485,9 @@ private:
             if (row->kind == ParamKind::NameText) {
                 // A picture may be called anything but a bracket.
                 if (at >= words.size() || words[at] == "[" || words[at] == "]")
-                    throw Refusal{texts::hintCommandNeedsName(rowExample(*row))};
+                    return refuse(texts::hintCommandNeedsName(rowExample(*row))), s;
             } else if (at >= words.size() || takesNoWord(words[at])) {
-                throw Refusal{texts::hintCommandNeedsNumber(rowExample(*row))};
+                return refuse(texts::hintCommandNeedsNumber(rowExample(*row))), s;
             }
             const std::string_view word = words[at++];
             s.line += ' ';
@@ -512,14 +518,14 @@ private:
         if (isNumberWord(w) || isExpression(w)) {
             if (before && before->kind == Stmt::Call) {
                 const Procedures::Procedure& p = *lookup(prog_.procs[before->proc].name);
-                throw Refusal{texts::hintProcedureInputs(utf8(p.name), p.inputs.size(), callExample(p))};
+                return refuse(texts::hintProcedureInputs(utf8(p.name), p.inputs.size(), callExample(p))), s;
             }
-            throw Refusal{texts::hintExtraNumber(utf8(w))};
+            return refuse(texts::hintExtraNumber(utf8(w))), s;
         }
         const auto near = closestNames(w);
-        if (near.size() >= 2) throw Refusal{texts::hintDidYouMean(utf8(w), near[0], near[1])};
-        if (near.size() == 1) throw Refusal{texts::hintDidYouMean(utf8(w), near[0])};
-        throw Refusal{texts::hintUnknownCommand(utf8(w))};
+        if (near.size() >= 2) return refuse(texts::hintDidYouMean(utf8(w), near[0], near[1])), s;
+        if (near.size() == 1) return refuse(texts::hintDidYouMean(utf8(w), near[0])), s;
+        return refuse(texts::hintUnknownCommand(utf8(w))), s;
     }
 
     const Procedures& procs_;
@@ -529,13 +535,44 @@ private:
     std::string procedure_;
 };
 
+// APRENDA NAME :INPUT… [BODY], nothing after it; the mistake, if any.
+std::optional<std::string> readDefinition(const std::vector<std::string_view>& words, const Procedures& procs,
+                                          Procedures::Procedure& p, Program& program) {
+    std::size_t at = 1;
+    if (at >= words.size() || words[at] == "[" || words[at] == "]") return std::string(texts::kHintAprendaUsage);
+    const std::string_view name = words[at++];
+    if (rowNamed(name) || isKeyword(name)) return texts::hintAlreadyACommand(utf8(name));
+    if (!isName(name)) return texts::hintBadProcedureName(utf8(name));
+    p.name = std::string(name);
+    while (at < words.size() && words[at].size() > 1 && words[at][0] == ':' && isName(words[at].substr(1)))
+        p.inputs.emplace_back(words[at++].substr(1));
+    if (at >= words.size() || words[at] != "[") return std::string(texts::kHintAprendaUsage);
+    const std::size_t open = ++at;
+    std::size_t depth = 1;
+    for (; at < words.size(); ++at) {
+        if (words[at] == "[") ++depth;
+        else if (words[at] == "]" && --depth == 0) break;
+    }
+    if (at >= words.size()) return std::string(texts::kHintUnclosedList);
+    p.body.assign(words.begin() + std::ptrdiff_t(open), words.begin() + std::ptrdiff_t(at));
+    if (at + 1 < words.size()) {
+        if (words[at + 1] == "]") return std::string(texts::kHintExtraClose);
+        return std::string(texts::kHintAprendaAlone);
+    }
+    // The body as it would run: the procedure itself known, with its inputs.
+    Reader reader(procs, &p, program);
+    reader.setInputs(&p.inputs, p.name);
+    const std::vector<std::string_view> body(p.body.begin(), p.body.end());
+    std::size_t b = 0;
+    reader.block(body, b, false, 1);
+    if (!reader.refusal) reader.bodies();
+    return reader.refusal;
+}
+
 // ---- running ---------------------------------------------------------------
 
-struct EvalError {
-    std::string_view hint;
-};
-
-double evaluate(const std::vector<Op>& ops, const double* inputs, std::vector<double>& stack) {
+// The value, or 0 with `error` set to what went wrong.
+double evaluate(const std::vector<Op>& ops, const double* inputs, std::vector<double>& stack, std::string_view& error) {
     stack.clear();
     for (const Op& op : ops) {
         switch (op.kind) {
@@ -552,12 +589,18 @@ double evaluate(const std::vector<Op>& ops, const double* inputs, std::vector<do
         case Op::Sub: a = a - b; break;
         case Op::Mul: a = a * b; break;
         case Op::Div:
-            if (b == 0) throw EvalError{texts::kHintDivisionByZero};
+            if (b == 0) {
+                error = texts::kHintDivisionByZero;
+                return 0;
+            }
             a = a / b;
             break;
         default: break;
         }
-        if (std::isnan(a)) throw EvalError{texts::kHintNotANumber};
+        if (std::isnan(a)) {
+            error = texts::kHintNotANumber;
+            return 0;
+        }
     }
     return stack.back();
 }
@@ -591,6 +634,34 @@ struct ProgramRun::Frame {
 };
 
 // ---- the public face ---------------------------------------------------------
+
+std::optional<std::string> languageSlipHint(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && isLetter(line[n])) ++n;
+    const std::string_view word = line.substr(0, n);
+    if (word.size() < 4 || rowNamed(word)) return std::nullopt;
+    // Edits between the two, a swap of neighbours counting as one.
+    auto distance = [](std::string_view a, std::string_view b) {
+        std::vector<std::size_t> d((a.size() + 1) * (b.size() + 1));
+        auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * (b.size() + 1) + j]; };
+        for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
+        for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
+        for (std::size_t i = 1; i <= a.size(); ++i)
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                std::size_t v = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + (a[i - 1] != b[j - 1])});
+                if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) v = std::min(v, at(i - 2, j - 2) + 1);
+                at(i, j) = v;
+            }
+        return at(a.size(), b.size());
+    };
+    for (std::string_view meant : {kRepita, kAprenda, kPare}) {
+        if (word == meant) continue;
+        const bool cutShort = word.size() >= 5 && meant.substr(0, word.size()) == word;
+        if (cutShort || distance(word, meant) <= (word.size() >= 5 ? 2u : 1u))
+            return texts::hintDidYouMean(utf8(word), meant);
+    }
+    return std::nullopt;
+}
 
 bool isProgramLine(std::string_view line, const Procedures& procs) {
     const std::string_view w = firstWord(line);
@@ -647,49 +718,24 @@ ProgramRun ProgramRun::prepare(std::string_view line, Procedures& procs) {
     ProgramRun run;
     const std::vector<std::string_view> words = splitWords(line);
     auto program = std::make_shared<Program>();
-    try {
-        if (!words.empty() && words[0] == kAprenda) {
-            Procedures::Procedure p;
-            std::size_t at = 1;
-            if (at >= words.size() || words[at] == "[" || words[at] == "]") throw Refusal{std::string(texts::kHintAprendaUsage)};
-            const std::string_view name = words[at++];
-            if (rowNamed(name) || isKeyword(name)) throw Refusal{texts::hintAlreadyACommand(utf8(name))};
-            if (!isName(name)) throw Refusal{texts::hintBadProcedureName(utf8(name))};
-            p.name = std::string(name);
-            while (at < words.size() && words[at].size() > 1 && words[at][0] == ':' && isName(words[at].substr(1)))
-                p.inputs.emplace_back(words[at++].substr(1));
-            if (at >= words.size() || words[at] != "[") throw Refusal{std::string(texts::kHintAprendaUsage)};
-            const std::size_t open = ++at;
-            std::size_t depth = 1;
-            for (; at < words.size(); ++at) {
-                if (words[at] == "[") ++depth;
-                else if (words[at] == "]" && --depth == 0) break;
-            }
-            if (at >= words.size()) throw Refusal{std::string(texts::kHintUnclosedList)};
-            p.body.assign(words.begin() + std::ptrdiff_t(open), words.begin() + std::ptrdiff_t(at));
-            if (at + 1 < words.size()) {
-                if (words[at + 1] == "]") throw Refusal{std::string(texts::kHintExtraClose)};
-                throw Refusal{std::string(texts::kHintAprendaAlone)};
-            }
-            // The body as it would run: the procedure itself known, with its inputs.
-            Reader reader(procs, &p, *program);
-            reader.setInputs(&p.inputs, p.name);
-            const std::vector<std::string_view> body(p.body.begin(), p.body.end());
-            std::size_t b = 0;
-            reader.block(body, b, false, 1);
-            reader.bodies();
-            const std::string learnt = utf8(p.name);
-            procs.define(std::move(p));
-            run.end_ = End::Defined;
-            run.hint_ = texts::hintLearnt(learnt);
+    if (!words.empty() && words[0] == kAprenda) {
+        Procedures::Procedure p;
+        if (auto refused = readDefinition(words, procs, p, *program)) {
+            run.fail(End::Refused, std::move(*refused));
             return run;
         }
-        Reader reader(procs, nullptr, *program);
-        std::size_t at = 0;
-        program->top = reader.block(words, at, false, 0);
-        reader.bodies();
-    } catch (const Refusal& r) {
-        run.fail(End::Refused, r.hint);
+        const std::string learnt = utf8(p.name);
+        procs.define(std::move(p));
+        run.end_ = End::Defined;
+        run.hint_ = texts::hintLearnt(learnt);
+        return run;
+    }
+    Reader reader(procs, nullptr, *program);
+    std::size_t at = 0;
+    program->top = reader.block(words, at, false, 0);
+    if (!reader.refusal) reader.bodies();
+    if (reader.refusal) {
+        run.fail(End::Refused, std::move(*reader.refusal));
         return run;
     }
     run.program_ = std::move(program);
@@ -729,69 +775,74 @@ bool ProgramRun::step(Engine* e) {
         const Stmt& s = b.stmts[f.pc++];
         const std::uint32_t base = f.valuesBase;  // f may move below
         const double* inputs = values_.data() + base;
-        try {
-            switch (s.kind) {
-            case Stmt::Command: {
-                if (!s.computed) {
-                    if (e) runLine(*e, s.line);
-                    return true;
-                }
-                std::string line = s.line;
-                auto add = [&](const Part& p) {
-                    if (p.computed) line += numberWord(evaluate(prog.exprs[p.expr], inputs, stack));
-                    else line += p.plain;
-                };
-                add(s.first);
-                if (s.pair) {
-                    line += ',';
-                    add(s.second);
-                }
-                if (e) runLine(*e, line);
-                return true;
-            }
-            case Stmt::Call: {
-                if (depth_ >= kMaxCallDepth) {
-                    fail(End::TooDeep, texts::hintTooDeep(utf8(prog.procs[s.proc].name)));
-                    return true;
-                }
-                const std::size_t at = values_.size();
-                for (std::uint32_t a : s.args) {
-                    const double v = evaluate(prog.exprs[a], values_.data() + base, stack);
-                    values_.push_back(v);
-                }
-                ++depth_;
-                frames_.push_back(Frame{prog.procs[s.proc].block, 0, 0, std::uint32_t(at), std::int32_t(s.proc)});
-                return true;
-            }
-            case Stmt::Repeat: {
-                const std::uint64_t n = turns(evaluate(prog.exprs[s.value], inputs, stack));
-                if (n > 0 && !prog.blocks[s.block].stmts.empty())
-                    frames_.push_back(Frame{s.block, 0, n - 1, base, -1});
-                return true;
-            }
-            case Stmt::If: {
-                const double a = evaluate(prog.exprs[s.value], inputs, stack);
-                const double c = evaluate(prog.exprs[s.right], inputs, stack);
-                if (holds(s.compare, a, c) && !prog.blocks[s.block].stmts.empty())
-                    frames_.push_back(Frame{s.block, 0, 0, base, -1});
-                return true;
-            }
-            case Stmt::Stop: {
-                while (!frames_.empty()) {
-                    const Frame g = frames_.back();
-                    frames_.pop_back();
-                    if (g.proc >= 0) {
-                        values_.resize(g.valuesBase);
-                        --depth_;
-                        break;
-                    }
-                }
-                return true;
-            }
-            }
-        } catch (const EvalError& err) {
-            fail(End::Failed, std::string(err.hint));
+        std::string_view error;
+        // A mistake in a number ends the line there.
+        auto failed = [&] {
+            if (error.empty()) return false;
+            fail(End::Failed, std::string(error));
             return true;
+        };
+        switch (s.kind) {
+        case Stmt::Command: {
+            if (!s.computed) {
+                if (e) runLine(*e, s.line);
+                return true;
+            }
+            std::string line = s.line;
+            auto add = [&](const Part& p) {
+                if (p.computed) line += numberWord(evaluate(prog.exprs[p.expr], inputs, stack, error));
+                else line += p.plain;
+            };
+            add(s.first);
+            if (s.pair) {
+                line += ',';
+                add(s.second);
+            }
+            if (failed()) return true;
+            if (e) runLine(*e, line);
+            return true;
+        }
+        case Stmt::Call: {
+            if (depth_ >= kMaxCallDepth) {
+                fail(End::TooDeep, texts::hintTooDeep(utf8(prog.procs[s.proc].name)));
+                return true;
+            }
+            const std::size_t at = values_.size();
+            for (std::uint32_t a : s.args) {
+                const double v = evaluate(prog.exprs[a], values_.data() + base, stack, error);
+                if (failed()) return true;
+                values_.push_back(v);
+            }
+            ++depth_;
+            frames_.push_back(Frame{prog.procs[s.proc].block, 0, 0, std::uint32_t(at), std::int32_t(s.proc)});
+            return true;
+        }
+        case Stmt::Repeat: {
+            const std::uint64_t n = turns(evaluate(prog.exprs[s.value], inputs, stack, error));
+            if (failed()) return true;
+            if (n > 0 && !prog.blocks[s.block].stmts.empty()) frames_.push_back(Frame{s.block, 0, n - 1, base, -1});
+            return true;
+        }
+        case Stmt::If: {
+            const double a = evaluate(prog.exprs[s.value], inputs, stack, error);
+            const double c = error.empty() ? evaluate(prog.exprs[s.right], inputs, stack, error) : 0;
+            if (failed()) return true;
+            if (holds(s.compare, a, c) && !prog.blocks[s.block].stmts.empty())
+                frames_.push_back(Frame{s.block, 0, 0, base, -1});
+            return true;
+        }
+        case Stmt::Stop: {
+            while (!frames_.empty()) {
+                const Frame g = frames_.back();
+                frames_.pop_back();
+                if (g.proc >= 0) {
+                    values_.resize(g.valuesBase);
+                    --depth_;
+                    break;
+                }
+            }
+            return true;
+        }
         }
     }
     return false;

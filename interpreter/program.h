@@ -55,6 +55,10 @@ private:
     std::map<std::string, Procedure, std::less<>> table_;
 };
 
+// A line of the table whose first word is a slip of REPITA, APRENDA or PARE
+// («REPETE 4 [F 10]»): the hint that names the word meant, UTF-8.
+std::optional<std::string> languageSlipHint(std::string_view line);
+
 // A line the language reads rather than the command table: its first word
 // is REPITA, APRENDA or SE, or a procedure the session knows.
 bool isProgramLine(std::string_view line, const Procedures& procs);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/command_table.h"
 #include "interpreter/number_reader.h"
 #include "interpreter/typing.h"
 #include "tests/interpreter/session.h"
@@ -345,6 +346,38 @@ TEST(Program, NumbersHandedOnAsTheShortestTextReadBack) {
             EXPECT_EQ(LerNumero(numberWord(c.v)), c.v) << c.v;
         }
     }
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+TEST(Program, ASlipOfTheNewWordsIsNamed) {
+    struct {
+        const char* line;
+        const char* hint;  // null: none
+    } cases[] = {
+        {"REPITE 4 [F 10]", "Não conheço REPITE. Você quis dizer REPITA?"},
+        {"REPETE 4 [F 10]", "Não conheço REPETE. Você quis dizer REPITA?"},
+        {"REPIT 4 [F 10]", "Não conheço REPIT. Você quis dizer REPITA?"},
+        {"APREND Q [F 10]", "Não conheço APREND. Você quis dizer APRENDA?"},
+        {"APRENDE Q [F 10]", "Não conheço APRENDE. Você quis dizer APRENDA?"},
+        {"PARA", "Não conheço PARA. Você quis dizer PARE?"},
+        {"REPITA 4 [F 10]", nullptr},
+        {"RETANGULOE 40", nullptr},
+        {"RE 40", nullptr},
+        {"PULAR 10,20", nullptr},
+        {"LIMPAR", nullptr},
+        {"ARVORE 5", nullptr},
+        {"FRENTE 10", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(languageSlipHint(c.line), c.hint ? std::optional<std::string>(c.hint) : std::nullopt) << c.line;
+    // Never for a line a row's name begins.
+    for (const CommandRow& row : commandTable())
+        EXPECT_EQ(languageSlipHint(std::string(row.name) + " 10"), std::nullopt) << row.name;
 }
 
 }  // namespace
