@@ -145,7 +145,8 @@ std::optional<std::string> ranAs(const LineReport& r, const CommandRow& row) {
     if (row.kind == ParamKind::Pair) {
         const auto b = convertSingle(r.second);
         if (!b) return std::nullopt;
-        s += "," + numberText(*b);
+        s += ',';
+        s += numberText(*b);
     }
     return s;
 }
