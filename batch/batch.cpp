@@ -142,6 +142,7 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
 int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::string& shown, std::ostream& out,
              std::ostream& err) {
     HeadlessHost host(o.windowWidth, o.windowHeight, folderPath(o.folder));
+    host.setNamesFilesInMessages(true);  // a teacher reads them, and needs the path
     host.pixelCanvas().watchChanges(false);  // no window looks
     // No one waits between two slices: the clock may stand still.
     StillClock clock;

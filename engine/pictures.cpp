@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/commands.h"
 #include "platform/cp1252.h"
@@ -57,6 +60,49 @@ std::optional<PictureOutcome> refused(Engine& e, std::string_view name, std::str
     return std::nullopt;
 }
 
+// The letters that typing turns into capitals: a file named with them
+// cannot be asked for.
+bool becomesCapital(std::uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c != 0xF7) || c == 0x9A || c == 0x9C || c == 0x9E;
+}
+
+// What a child can type back: names already in upper case, within Windows-1252.
+std::optional<std::string> typeable(const std::string& utf8Name) {
+    if (utf8Name.empty() || utf8Name.front() == '.') return std::nullopt;
+    const std::string name = cp1252::fromUtf8(utf8Name);
+    if (cp1252::toUtf8(name) != utf8Name) return std::nullopt;
+    for (char c : name)
+        if (std::uint8_t(c) < 0x20 || becomesCapital(std::uint8_t(c))) return std::nullopt;
+    return name;
+}
+
+std::size_t commonStart(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+// «Não encontrei CASINHA. Desenhos salvos: CASA, FLOR, …»: the drawings of
+// the name's folder, those that begin most like the name first.
+std::string missingDrawing(const Engine& e, std::string_view name, const std::string& path) {
+    const std::size_t cut = name.find_last_of("\\/");
+    const std::string_view folder = cut == std::string_view::npos ? std::string_view() : name.substr(0, cut);
+    const std::string_view wanted = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    const std::string prefix = cut == std::string_view::npos ? std::string() : std::string(name.substr(0, cut + 1));
+    std::vector<std::string> saved;
+    for (const std::string& file : e.host.savedDrawings(cp1252::toUtf8(folder)))
+        if (const auto n = typeable(file)) saved.push_back(*n);
+    std::sort(saved.begin(), saved.end(), [&](const std::string& a, const std::string& b) {
+        const std::size_t ca = commonStart(a, wanted), cb = commonStart(b, wanted);
+        return ca != cb ? ca > cb : a < b;
+    });
+    constexpr std::size_t kShown = 5;
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < saved.size() && i < kShown; ++i) shown.push_back(cp1252::toUtf8(prefix + saved[i]));
+    return texts::drawingNotFound(cp1252::toUtf8(name), shown, saved.size() > kShown, cp1252::toUtf8(folder),
+                                  e.host.namesFilesInMessages() ? path : std::string());
+}
+
 }  // namespace
 
 std::string_view pictureName(std::string_view t) {
@@ -95,9 +141,10 @@ PictureOutcome refuseLongPictureName(Engine& e, std::string_view whole, std::siz
 PictureOutcome Abrir(Engine& e, std::string_view t) {
     const std::string_view name = pictureName(t);
     if (const auto no = refused(e, name, "ABRIR")) return *no;
-    const Canvas::Result r = e.host.canvas().loadPicture(picturePath(e, name));
+    const std::string path = picturePath(e, name);
+    const Canvas::Result r = e.host.canvas().loadPicture(path);
     if (!r.ok) {
-        e.host.messageBox(r.message);
+        e.host.messageBox(r.missing ? missingDrawing(e, name, path) : r.message);
         return PictureOutcome::Failed;
     }
     e.host.repaintNow();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pixel_image.h"
 #include "platform/raster.h"
@@ -63,6 +64,7 @@ public:
     struct Result {
         bool ok = true;
         std::string message;  // UTF-8, Portuguese; empty when ok
+        bool missing = false;  // reading: no file at the path
     };
     virtual Result loadPicture(const std::string& path) = 0;  // and lay out afresh
     virtual Result save(const std::string& path) const = 0;
@@ -101,6 +103,12 @@ public:
     // system), e.g. "FOTOS\CASA.bmp".
     // By default through the system's own rules (platform/os).
     virtual std::string pathInFolder(std::string_view relative) const;
+    // The drawings in a folder of the application folder (`relative` as for
+    // pathInFolder, empty for the folder itself): the names of its ".bmp"
+    // files without it, UTF-8, in no order. By default from the file system.
+    virtual std::vector<std::string> savedDrawings(std::string_view relative) const;
+    // A missing drawing's message names its file: for a teacher's tool, not a child's window.
+    virtual bool namesFilesInMessages() const { return false; }
     // The screen should show the state now; a windowed host may defer this to its next frame.
     virtual void repaintNow() = 0;
 };

@@ -101,7 +101,11 @@ Canvas::Result readBmp(const std::string& path, PixelImage& out) {
     // sees these bytes and nothing else, so a file rewritten meanwhile can
     // bring in only its own bytes.
     const os::FileBytes file = os::readRegularFile(path, std::size_t(kMaxBmpFileBytes));
-    if (file.error != os::FileError::None) return failed(readFailure(file.error));
+    if (file.error != os::FileError::None) {
+        Canvas::Result r = failed(readFailure(file.error));
+        r.missing = file.error == os::FileError::NotFound;
+        return r;
+    }
     if (file.bytes.empty()) return failed(texts::kFileEmpty);
     BmpResult decoded = decodeBmp(file.bytes);
     if (!decoded.image) return failed(decoded.message);

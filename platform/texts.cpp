@@ -15,6 +15,16 @@ std::string cat(std::string_view a, std::string_view b, std::string_view c = {},
 }
 }  // namespace
 
+std::string drawingNotFound(std::string_view name, const std::vector<std::string>& saved, bool more,
+                            std::string_view folder, std::string_view path) {
+    std::string s = cat("Não encontrei ", name);
+    if (!path.empty()) s = cat(s, " (\"", path, "\")");
+    if (saved.empty()) return folder.empty() ? s + ". Ainda não há desenhos salvos." : cat(s, ". Não há desenhos salvos em ", folder, ".");
+    s += ". Desenhos salvos: ";
+    for (std::size_t i = 0; i < saved.size(); ++i) s = cat(s, i ? ", " : "", saved[i]);
+    return more ? s + ", …" : s;
+}
+
 std::string missingParameter(std::string_view userName) {
     return cat(userName, ", veja abaixo que falta digitar o parâmetro!");
 }

@@ -99,6 +99,12 @@ inline std::string cannotSavePicture(std::string_view path, std::string_view why
     return "Não foi possível salvar o desenho em \"" + std::string(path) + "\": " + std::string(why);
 }
 
+// ABRIR of a drawing that is not there, in the child's words: a few of the
+// drawings saved in the same folder (`folder`, UTF-8, empty for the drawings
+// folder itself), `more` when there are others; `path` (the file looked
+// for) only where a teacher reads it, else empty.
+std::string drawingNotFound(std::string_view name, const std::vector<std::string>& saved, bool more,
+                            std::string_view folder, std::string_view path);
 // A picture name that would reach past the drawings folder ("..", "C:").
 inline constexpr std::string_view kNameLeavesDrawingsFolder = "O nome do desenho não pode sair da pasta dos desenhos";
 // A picture name longer than SALVAR and ABRIR read: `room` characters fit, `typed` were typed.

@@ -22,6 +22,8 @@ public:
     WindowMetrics metrics() const override;
     std::string appFolder() const override { return appFolder_; }
     void repaintNow() override {}
+    bool namesFilesInMessages() const override { return namesFiles_; }
+    void setNamesFilesInMessages(bool names) { namesFiles_ = names; }
 
     PixelCanvas& pixelCanvas() { return canvas_; }
     const PixelCanvas& pixelCanvas() const { return canvas_; }
@@ -38,6 +40,7 @@ private:
     int outerHeight_;
     std::string appFolder_;
     std::vector<std::string> messages_;
+    bool namesFiles_ = false;
 };
 
 }  // namespace pintaluz

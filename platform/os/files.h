@@ -99,6 +99,10 @@ FileError writeFileAtomically(const std::string& path, std::span<const std::uint
 // every separator in the system's own form.
 std::string pathInFolder(std::string_view folder, std::string_view relative);
 
+// The names of the regular files directly in `folder` (UTF-8), links to
+// regular files included, in no order; none when it cannot be read.
+std::vector<std::string> regularFilesIn(const std::string& folder);
+
 namespace detail {
 // Open for the tests, which stand in for a kill in the middle of a write.
 // Our temporary files are named kTemporaryPrefix + process id + "-" +

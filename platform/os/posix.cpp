@@ -440,4 +440,16 @@ int endRequestDescriptor() {
     return fds[0];
 }
 
+std::vector<std::string> regularFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return names;
+    while (const dirent* entry = ::readdir(d)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(d), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(d);
+    return names;
+}
+
 }  // namespace pintaluz::os

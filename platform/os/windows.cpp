@@ -483,4 +483,19 @@ std::string absolutePath(const std::string& path) {
     return fromWide(withoutTrailingSeparator(full).c_str());
 }
 
+std::vector<std::string> regularFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::wstring w = widen(folder);
+    if (w.empty()) return names;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = ::FindFirstFileW((w + (isSeparator(w.back()) ? L"*" : L"\\*")).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+            names.push_back(fromWide(found.cFileName));
+    } while (::FindNextFileW(h, &found));
+    ::FindClose(h);
+    return names;
+}
+
 }  // namespace pintaluz::os

@@ -463,7 +463,9 @@ void forTeachers(std::ostream& out) {
               "nada é gravado nem aberto, e uma mensagem diz como escrever. Também não grava nem abre nada, "
               "e diz por quê, um nome que passe dos 30 caracteres lidos (que seria cortado no nome de outro "
               "desenho) ou que sairia da pasta dos desenhos: com .., com uma letra de unidade como C: ou "
-              "com mais uma barra no começo.");
+              "com mais uma barra no começo. ABRIR de um desenho que não existe diz «Não encontrei NOME» e "
+              "mostra alguns dos desenhos salvos na mesma pasta; o arquivo procurado é NOME.bmp na pasta dos "
+              "desenhos, e a mensagem do pintaluz-lote mostra o caminho inteiro.");
     item(out, "F sozinho é a única linha que mostra uma mensagem de erro. As dicas só explicam: nunca mudam o "
               "que a linha fez.");
     out << "\nOnde cada comando lê o que vem depois do nome:\n\n";

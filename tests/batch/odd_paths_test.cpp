@@ -79,6 +79,11 @@ std::vector<std::string> entries(const fs::path& top) {
 std::string opened(const std::string& path, const std::string& reason) {
     return "Não foi possível abrir a imagem \"" + path + "\": " + reason + "\n";
 }
+// A drawing that is not there, in the child's words and with its path for the teacher.
+std::string notFound(const std::string& name, const std::string& path, const std::string& saved) {
+    return "Não encontrei " + name + " (\"" + path + "\"). " + saved + "\n";
+}
+constexpr const char* kMissing = "(missing)";
 std::string saved(const std::string& path, const std::string& reason) {
     return "Não foi possível salvar o desenho em \"" + path + "\": " + reason + "\n";
 }
@@ -132,7 +137,7 @@ TEST(OddPaths, EachGivesItsMessageAtOnce) {
         // Names are what they are typed as: a file in other letters is another file.
         {"nome.bmp when NOME is asked for", "NOME",
          [&](const fs::path& d) { fs::copy_file(fixtures + "/good_24bit.bmp", d / "nome.bmp"); },
-         "o arquivo não existe.", ""},
+         kMissing, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -148,8 +153,11 @@ TEST(OddPaths, EachGivesItsMessageAtOnce) {
         const int status = lote.finish();
         const bool fails = !row.openReason.empty() || !row.saveReason.empty();
         EXPECT_EQ(status, fails ? 1 : 0);
-        EXPECT_EQ(lote.err(), (row.openReason.empty() ? "" : opened(path, row.openReason)) +
-                                  (row.saveReason.empty() ? "" : saved(path, row.saveReason)));
+        // nome.bmp cannot be typed, so it is not among the drawings offered.
+        const std::string open = row.openReason == kMissing ? notFound(row.name, path, "Ainda não há desenhos salvos.")
+                                 : row.openReason.empty()   ? ""
+                                                            : opened(path, row.openReason);
+        EXPECT_EQ(lote.err(), open + (row.saveReason.empty() ? "" : saved(path, row.saveReason)));
         std::vector<std::string> after = entries(dir.path());
         after.erase(std::remove(after.begin(), after.end(), "err.txt"), after.end());
         std::vector<std::string> want = before;
@@ -177,7 +185,7 @@ TEST(OddPaths, AFolderThatVanishes) {
     EXPECT_EQ(lote.finish(), 1);
     const std::string f = folder.string();
     EXPECT_EQ(lote.err(), saved(f + "/B.bmp", "a pasta não existe.") + saved(f + "/FOTOS/C.bmp", "a pasta não existe.") +
-                              opened(f + "/A.bmp", "o arquivo não existe."));
+                              notFound("A", f + "/A.bmp", "Ainda não há desenhos salvos."));
     EXPECT_FALSE(fs::exists(folder)) << "a vanished folder is not made again";
 }
 

@@ -385,7 +385,6 @@ TEST(AbrirFailures, GiveTheMessageAndChangeNothing) {
         const char* shown;
         const char* reason;
     } cases[] = {
-        {"no such file", "abrir nada", nullptr, "ESCOLA/NADA.bmp", "o arquivo não existe."},
         {"folder", "abrir pasta", nullptr, "ESCOLA/PASTA.bmp", "esse nome é de uma pasta, não de um arquivo."},
         {"FIFO", "abrir fila", nullptr, "ESCOLA/FILA.bmp", "não é um arquivo comum."},
         {"empty", "abrir vazia", "empty.bmp", "ESCOLA/VAZIA.bmp", "o arquivo está vazio."},
@@ -419,6 +418,62 @@ TEST(AbrirFailures, GiveTheMessageAndChangeNothing) {
         room.type("fundo 2");  // the earlier picture is still the background picture
         EXPECT_EQ(room.image(), withFixture(Rgb{0, 128, 0}));
     }
+}
+
+// ABRIR of a drawing that is not there says so in a child's words and offers
+// the drawings saved beside it, those that begin like the name first; the
+// file's path only where a teacher reads the message (pintaluz-lote).
+TEST(AbrirMissing, NamesTheDrawingsSavedInstead) {
+    const struct {
+        const char* what;
+        std::vector<const char*> files;  // made in ESCOLA first, UTF-8; ending in "/" a folder
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"one saved", {"FOTO.bmp"}, "abrir nada", "Não encontrei NADA. Desenhos salvos: FOTO"},
+        {"nearest first",
+         {"FLOR.bmp", "CASA.bmp", "BARCO.bmp", "CASTELO.bmp", "ÁRVORE.bmp"},
+         "abrir casinha",
+         "Não encontrei CASINHA. Desenhos salvos: CASA, CASTELO, BARCO, FLOR, ÁRVORE"},
+        {"a few of many",
+         {"A.bmp", "B.bmp", "C.bmp", "D.bmp", "E.bmp", "F.bmp", "G.bmp"},
+         "abrir x",
+         "Não encontrei X. Desenhos salvos: A, B, C, D, E, …"},
+        {"only what can be typed back and opened",
+         {"nome.bmp", ".OCULTO.bmp", "NOTAS.txt", "PASTA.bmp/", "CASA.BMP", "SOL.bmp"},
+         "abrir lua",
+         "Não encontrei LUA. Desenhos salvos: SOL"},
+        {"none yet", {}, "abrir casa", "Não encontrei CASA. Ainda não há desenhos salvos."},
+        {"in a folder", {"FOTOS/", "FOTOS/CAO.bmp", "GATO.bmp"}, "abrir fotos\\gato",
+         "Não encontrei FOTOS\\GATO. Desenhos salvos: FOTOS\\CAO"},
+        {"a folder that is not there", {"GATO.bmp"}, "abrir bichos/gato",
+         "Não encontrei BICHOS/GATO. Não há desenhos salvos em BICHOS."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Classroom room;
+        for (const char* file : c.files) {
+            const QString path = room.path("ESCOLA/" + QString::fromUtf8(file));
+            if (path.endsWith('/')) {
+                ASSERT_TRUE(QDir().mkdir(path));
+            } else {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+        }
+        room.type("f 50");
+        const Snapshot before(room);
+        room.type(c.typed);
+        ASSERT_EQ(room.messages().size(), 1u);
+        EXPECT_EQ(room.messages()[0], c.message);
+        expectUnchanged(before, room);
+    }
+    Classroom teacher;
+    teacher.host->setNamesFilesInMessages(true);
+    teacher.type("abrir nada");
+    ASSERT_EQ(teacher.messages().size(), 1u);
+    EXPECT_EQ(teacher.messages()[0], "Não encontrei NADA (\"" + teacher.root.path().toStdString() +
+                                         "/ESCOLA/NADA.bmp\"). Ainda não há desenhos salvos.");
 }
 
 }  // namespace
