@@ -131,9 +131,12 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     connect(session_.get(), &Session::hintCleared, this, clearHint);
     host_.onRepaint = [this] { session_->requestFrame(); };
     // The note that a figure is being drawn, only for one that takes long
-    // enough to be seen: the session says when.
+    // enough to be seen: the session says when. Between the lines of a
+    // REPITA still open, the note that it goes on.
     connect(session_.get(), &Session::drawingNoteChanged, this, [this](bool shown) {
-        view_->setDrawingNote(shown ? qtText(texts::kDrawingEscToStop) : QString());
+        view_->setDrawingNote(shown                              ? qtText(texts::kDrawingEscToStop)
+                              : session_->lines().continuing() ? qtText(texts::kContinuing)
+                                                               : QString());
     });
     connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.pixelCanvas().takeDirty()); });
 
