@@ -291,8 +291,9 @@ void gettingStarted(std::ostream& out) {
     item(out, "Comece pelo nome do comando, sem espaço antes, e escreva o número logo depois: FRENTE 100.");
     item(out, "Um número com vírgula, como dois e meio, se escreve com ponto: 2.5. A vírgula separa dois "
               "números, como em PULAR 10,20.");
-    item(out, "Quando uma linha tem um erro, aparece uma dica em cima do desenho, como «Não conheço FRNTE. "
-              "Você quis dizer FRENTE?».");
+    item(out, "Quando uma linha não faz o que parece, aparece uma dica em cima do desenho que diz o que a "
+              "tartaruga fez e como conseguir o que você queria, como «LIMPA foi lido como L, que limpa a tela. "
+              "O comando é LIMPAR (ou L).».");
     item(out, "Errou? Ctrl+Z desfaz a última linha que mudou o desenho, e pode ser apertado de novo. Ctrl+Y "
               "(ou Ctrl+Shift+Z) refaz.");
     item(out, "As setas para cima e para baixo do teclado trazem de volta as linhas já digitadas: mude só o "
