@@ -22,6 +22,11 @@ inline constexpr std::string_view kCaption = "Logo";
 inline constexpr std::string_view kWindowTitle = "Pintaluz";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "Cancelar";
+// Leaving with a drawing that changed since it was last saved or opened.
+inline constexpr std::string_view kSaveBeforeLeaving = "Salvar o desenho antes de sair?";
+inline constexpr std::string_view kSave = "Salvar";
+inline constexpr std::string_view kLeaveWithoutSaving = "Sair sem salvar";
+inline constexpr std::string_view kDrawingNamePrompt = "Nome do desenho:";
 
 inline constexpr std::string_view kWhatIsYourName = "Qual o seu nome?";
 // The greeting, with the name exactly as typed (UTF-8); with no name, no

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QResizeEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,7 +16,9 @@
 
 #include "engine/commands.h"
 #include "platform/qt/dialogs.h"
+#include "platform/cp1252.h"
 #include "platform/design.h"
+#include "platform/drawing_names.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
 #include "shell/about_box.h"
@@ -166,7 +169,7 @@ void MainWindow::buildMenus() {
     connect(findChild<QAction*>(QStringLiteral("mnuSintaxe")), &QAction::triggered, this,
             [this] { help_->makeAvailable(); });
     connect(findChild<QAction*>(QStringLiteral("mnuAbout")), &QAction::triggered, this, [this] { showAbout(); });
-    connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { quit(); });
+    connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { leave(); });
     // F1 opens the reference from any window of the program.
     auto* help = new QShortcut(QKeySequence::HelpContents, this, this, [this] { showReference(); });
     help->setContext(Qt::ApplicationShortcut);
@@ -270,6 +273,34 @@ void MainWindow::showReference() {
     reference_->present();
 }
 
+bool MainWindow::mayLeave() {
+    // A figure still drawing has changed the drawing too.
+    if (!session_->lines().unsavedDrawing() && !session_->figureRunning()) return true;
+    switch (askSaveBeforeLeaving(this)) {
+    case LeaveAnswer::Leave: return true;
+    case LeaveAnswer::Stay: return false;
+    case LeaveAnswer::Save: break;
+    }
+    const std::string offered = freeDrawingName([this](const std::string& name) {
+        return QFileInfo::exists(QString::fromStdString(host_.pathInFolder(cp1252::toUtf8(name) + ".bmp")));
+    });
+    const std::optional<QString> name = askText(this, qtText(texts::kDrawingNamePrompt), fromCp1252(offered));
+    if (!name || ending_) return false;
+    // As SALVAR saves it, with SALVAR's messages when it cannot.
+    return Salvar(session_->engine(), toCp1252(*name)) == PictureOutcome::Done;
+}
+
+void MainWindow::leave() {
+    // A second close while the question is open is the same question.
+    if (ending_ || asking_) return;
+    asking_ = true;
+    const bool go = mayLeave();
+    asking_ = false;
+    if (ending_) return;
+    if (go) quit();
+    else box_->focus();
+}
+
 void MainWindow::quit() {
     if (ending_) return;
     ending_ = true;
@@ -290,8 +321,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    quit();
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    // Asked now, the answer decides; the window goes only through quit().
+    event->ignore();
+    leave();
 }
 
 }  // namespace pintaluz

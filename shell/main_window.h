@@ -28,7 +28,10 @@ public:
     void start();
     bool startupDone() const { return startupDone_; }
 
-    // "&Sair": ends the program at once.
+    // "&Sair" and the close box: with a drawing changed since it was last
+    // saved or opened, asks whether to save it first; then ends the program.
+    void leave();
+    // Ends the program at once (--sair, the system's end request).
     void quit();
     // "&Informações sobre os autores": the about box, modal.
     void showAbout();
@@ -65,6 +68,8 @@ private:
     // reports it now; a frame that was not known before the window showed is
     // taken into account before the user can type anything.
     void recentre();
+    // False when the user chose to stay, or saving failed.
+    bool mayLeave();
 
     StartOptions options_;
     WindowHost host_;
@@ -80,6 +85,7 @@ private:
     bool dialogueStarted_ = false;
     bool startupDone_ = false;
     bool ending_ = false;
+    bool asking_ = false;  // whether to save before leaving
 };
 
 }  // namespace pintaluz

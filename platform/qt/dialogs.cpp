@@ -40,18 +40,40 @@ void showMessage(QWidget* parent, const QString& text) {
 }
 
 QString askText(QWidget* parent, const QString& prompt) {
+    return askText(parent, prompt, QString()).value_or(QString());
+}
+
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& offered) {
     QInputDialog d(parent);
     d.setObjectName(QStringLiteral("entrada"));
     d.setWindowTitle(qtText(texts::kCaption));
     d.setInputMode(QInputDialog::TextInput);
     d.setLabelText(prompt);
-    d.setTextValue(QString());
+    d.setTextValue(offered);
     d.setOkButtonText(qtText(texts::kOk));
     d.setCancelButtonText(qtText(texts::kCancel));
     plainButtons(&d);
     const bool accepted = d.exec() == QDialog::Accepted;
     giveKeyboardBack(parent);
-    return accepted ? d.textValue() : QString();
+    if (!accepted) return std::nullopt;
+    return d.textValue();
+}
+
+LeaveAnswer askSaveBeforeLeaving(QWidget* parent) {
+    QMessageBox box(QMessageBox::NoIcon, qtText(texts::kCaption), qtText(texts::kSaveBeforeLeaving),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("salvarAntesDeSair"));
+    QPushButton* save = box.addButton(qtText(texts::kSave), QMessageBox::AcceptRole);
+    QPushButton* leave = box.addButton(qtText(texts::kLeaveWithoutSaving), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(qtText(texts::kCancel), QMessageBox::RejectRole);
+    // Enter saves: the answer that loses nothing.
+    box.setDefaultButton(save);
+    box.setEscapeButton(stay);
+    plainButtons(&box);
+    box.exec();
+    giveKeyboardBack(parent);
+    const QAbstractButton* chosen = box.clickedButton();
+    return chosen == save ? LeaveAnswer::Save : chosen == leave ? LeaveAnswer::Leave : LeaveAnswer::Stay;
 }
 
 }  // namespace pintaluz

@@ -3,6 +3,7 @@
 // button and no icon, and an input box with OK and Cancelar.
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -11,5 +12,12 @@ namespace pintaluz {
 void showMessage(QWidget* parent, const QString& text);
 // The typed text, or the empty text on Cancelar or close.
 QString askText(QWidget* parent, const QString& prompt);
+// The same with `offered` in the box; nothing on Cancelar or close.
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& offered);
+
+// «Salvar o desenho antes de sair?»: Salvar, Sair sem salvar, Cancelar.
+// Esc and the close box are Cancelar.
+enum class LeaveAnswer { Save, Leave, Stay };
+LeaveAnswer askSaveBeforeLeaving(QWidget* parent);
 
 }  // namespace pintaluz

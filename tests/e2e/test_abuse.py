@@ -85,10 +85,14 @@ def test(ctx):
     answers(ctx, win)
     harness.log("40 tamanhos: a janela responde")
 
-    # Closed in the middle of a figure of millions of lines.
+    # Closed in the middle of a figure of millions of lines: the drawing has
+    # changed, so the window asks first; Enter saves it under the name offered.
     win.send_line("l")
     start_tree(ctx, win)
     ctx.display.close(win.wid)
+    question = win.dialog("a pergunta «Salvar o desenho antes de sair?»")
+    win.dismiss(question)  # Salvar
+    win.dismiss(win.dialog("o nome do desenho", exclude=(question,)))
     code = exits(win, "fechar a janela no meio da ARVORE 24")
     if code != 0:
         raise harness.Failure("fechada no meio da ARVORE 24, a janela saiu com %s; saída:\n%s" % (code, win.output()))

@@ -1,5 +1,5 @@
 """A child's whole session in the real window: the name prompt, the greeting,
-drawing, a menu, the about box, and "&Sair"."""
+drawing, a menu, the about box, and "&Sair" with the drawing unsaved."""
 
 import os
 import sys
@@ -101,8 +101,24 @@ def test(ctx):
     if harness.ink_columns(win.box()) > 2:
         raise harness.Failure("o que foi digitado com a caixa sobre o projeto aberta chegou à caixa de comando")
 
-    # "&Sair" ends the program at once, with success.
+    # "&Sair" with the drawing unsaved asks first. Esc is Cancelar: the window
+    # stays, drawing and all.
     ctx.display.key("alt+s")
+    question = win.dialog("a pergunta «Salvar o desenho antes de sair?»")
+    win.dismiss(question, keys=("Escape",))
+    win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="depois-cancelar")
+    if not win.alive():
+        raise harness.Failure("«Cancelar» na pergunta de sair fechou o pintaluz")
+    # Again, and Enter is Salvar: the name offered is DESENHO1, and the program
+    # ends with success once the drawing is saved.
+    ctx.display.key("alt+s")
+    question = win.dialog("a pergunta «Salvar o desenho antes de sair?»")
+    ctx.display.focus(question)
+    ctx.display.key("Return")
+    harness.wait_for("a pergunta fechada", lambda: question not in ctx.display.windows(""), 10)
+    name = win.dialog("o nome do desenho", exclude=(question,))
+    ctx.display.focus(name)
+    ctx.display.key("Return")
     deadline = time.monotonic() + 5
     while win.alive() and time.monotonic() < deadline:
         time.sleep(0.05)
@@ -110,8 +126,14 @@ def test(ctx):
         raise harness.Failure("o pintaluz não terminou 5 s depois de «&Sair»")
     if win.proc.returncode != 0:
         raise harness.Failure("o pintaluz saiu com o código %d:\n%s" % (win.proc.returncode, win.output()))
+    saved = os.path.join(win.workdir, "DESENHO1.bmp")
+    if not os.path.exists(saved):
+        raise harness.Failure("«Salvar» ao sair não gravou %s" % saved)
+    with open(saved, "rb") as f:
+        if f.read(2) != b"BM":
+            raise harness.Failure("%s não é um BMP" % saved)
 
-    # Closing the window by its frame ends the program too.
+    # Closing the window by its frame, with nothing drawn, ends it at once.
     win = ctx.window("--nome", "x", "--sem-saudacao")
     wid = win.find()
     ctx.display.close(wid)
