@@ -7,6 +7,7 @@
 
 #include "engine/commands.h"
 #include "interpreter/command_table.h"
+#include "interpreter/program.h"
 #include "platform/examples.h"
 #include "platform/menus.h"
 
@@ -188,6 +189,81 @@ const std::vector<Group>& groups() {
     return all;
 }
 
+// The words of the language beside the table's rows: repetition and
+// procedures. Each form heads its entry as a table form does; the examples
+// are whole lines, run by the tests.
+struct LanguageWord {
+    std::string_view form;
+    std::string_view text;
+    std::vector<std::string_view> example;  // lines, in order
+};
+
+const std::vector<LanguageWord>& languageEntries() {
+    static const std::vector<LanguageWord> all = {
+        {"REPITA n [comandos]",
+         "Faz os comandos da lista n vezes. Dentro da lista os comandos vão\n"
+         "separados por espaços, cada um com o seu número. Uma lista pode ter\n"
+         "outro REPITA dentro dela.",
+         {"REPITA 4 [FRENTE 100 DIREITA 90]", "REPITA 36 [REPITA 4 [F 80 D 90] D 10]"}},
+        {"APRENDA NOME [comandos]",
+         "Ensina à tartaruga um comando novo, com o nome que você escolher.\n"
+         "Depois, a linha NOME faz os comandos da lista. Com entradas, cada\n"
+         "uma com dois-pontos na frente, o comando novo recebe números:\n"
+         ":LADOS na lista vale o número que vier no lugar dele. O nome não\n"
+         "pode ser o de um comando que já existe. APRENDA de novo com o mesmo\n"
+         "nome troca o que ele faz.",
+         {"APRENDA POLIGONO :LADOS :TAMANHO [", "REPITA :LADOS [F :TAMANHO D 360/:LADOS]", "]", "POLIGONO 6 50"}},
+        {"SE a > b [comandos]",
+         "Faz os comandos da lista só quando a comparação é verdadeira. As\n"
+         "comparações são < (menor), > (maior), = (igual), <= (menor ou\n"
+         "igual), >= (maior ou igual) e <> (diferente).",
+         {"APRENDA CONTAGEM :N [SE :N > 0 [F 10 D 30 CONTAGEM :N-1]]", "CONTAGEM 12"}},
+        {"PARE",
+         "Termina o comando aprendido que está sendo feito. Com SE, faz um\n"
+         "comando que chama a si mesmo parar na hora certa.",
+         {"APRENDA ESPIRALQ :L [", "SE :L > 200 [PARE]", "F :L D 91 ESPIRALQ :L+3", "]", "ESPIRALQ 5"}},
+        {"Contas",
+         "No lugar de um número pode ir uma conta, escrita sem espaços: + e -\n"
+         "somam e subtraem, * multiplica, / divide, e os parênteses dizem o\n"
+         "que vem primeiro. Nas contas entram números e entradas.",
+         {"APRENDA CASA :T [", "REPITA 4 [F :T D 90]", "F :T D 30 REPITA 3 [F :T D 120] E 30 V :T", "]",
+          "CASA 40", "PULAR -100,-100", "CASA 60/2"}},
+    };
+    return all;
+}
+
+struct LanguageLesson {
+    std::string_view title;
+    std::string_view text;
+    std::vector<std::string_view> lines;
+};
+
+// The lessons of repetition and procedures: each line typed as it stands.
+const std::vector<LanguageLesson>& languageLessons() {
+    static const std::vector<LanguageLesson> all = {
+        {"7. O quadrado com REPITA",
+         "Em vez de escrever FRENTE 100 e DIREITA 90 quatro vezes, peça\n"
+         "para a tartaruga repetir. O que se repete vai entre [ e ]:",
+         {"REPITA 4 [FRENTE 100 DIREITA 90]"}},
+        {"8. Uma flor de quadrados",
+         "Um REPITA dentro de outro: 36 quadrados, cada um virado 10 graus.\n"
+         "36 vezes 10 dá 360, uma volta inteira:",
+         {"COR 13", "REPITA 36 [REPITA 4 [F 80 D 90] D 10]"}},
+        {"9. Ensinar um comando novo",
+         "APRENDA ensina um nome novo. POLIGONO recebe dois números: quantos\n"
+         "lados e o tamanho de cada lado. Para fechar a figura, cada virada\n"
+         "é 360 dividido pelo número de lados. Uma lista comprida pode\n"
+         "continuar na linha seguinte: o programa espera até fechar o ].",
+         {"APRENDA POLIGONO :LADOS :TAMANHO [", "REPITA :LADOS [F :TAMANHO D 360/:LADOS]", "]", "POLIGONO 6 50",
+          "POLIGONO 3 80", "POLIGONO 12 20"}},
+        {"10. Uma espiral que para",
+         "ESPIRALQ anda :L, vira 91 graus e chama a si mesma com um passo\n"
+         "3 maior. SE e PARE fazem ela parar quando o passo passa de 200:",
+         {"APRENDA ESPIRALQ :L [SE :L > 200 [PARE]", "F :L D 91 ESPIRALQ :L+3]", "ESPIRALQ 5"}},
+    };
+    return all;
+}
+
 constexpr std::string_view kColourNames[16] = {
     "preto",          "azul-escuro", "verde-escuro", "ciano-escuro", "vermelho-escuro", "roxo",
     "amarelo-escuro", "cinza-claro", "cinza-escuro", "azul",         "verde",           "ciano",
@@ -348,6 +424,14 @@ void lessons(std::ostream& out) {
         << "       SALVAR ARVORE\n\n"
         << "   guarda o desenho no arquivo ARVORE.bmp, na pasta dos desenhos.\n"
         << "   Depois de LIMPAR, ABRIR ARVORE traz o desenho de volta.\n\n";
+
+    for (const auto& [title, text, lines] : languageLessons()) {
+        out << title << "\n\n";
+        indented(out, text, "   ");
+        out << "\n";
+        for (std::string_view l : lines) out << "       " << l << "\n";
+        out << "\n";
+    }
 }
 
 // The teacher's menu, from its own data: the entries as the menu names them.
@@ -415,6 +499,14 @@ void commands(std::ostream& out) {
             out << "    Exemplo: " << d.example << "\n\n";
         }
     }
+    underlined(out, "REPETIR E ENSINAR", '~');
+    for (const LanguageWord& w : languageEntries()) {
+        out << w.form << "\n";
+        indented(out, w.text, "    ");
+        out << "    Experimente:\n";
+        for (std::string_view l : w.example) out << "        " << l << "\n";
+        out << "\n";
+    }
 }
 
 // Where one form reads its parameter, from its row.
@@ -469,6 +561,27 @@ void forTeachers(std::ostream& out) {
               "desenhos, e a mensagem do pintaluz-lote mostra o caminho inteiro.");
     item(out, "F sozinho é a única linha que mostra uma mensagem de erro. As dicas só explicam: nunca mudam o "
               "que a linha fez.");
+    item(out, "REPITA, APRENDA e SE são lidos de outro jeito: por palavras separadas por espaços. Uma linha "
+              "começa um deles quando a primeira palavra é REPITA, APRENDA ou SE, ou um nome ensinado com "
+              "APRENDA; todas as outras são lidas como sempre. Enquanto algum [ não foi fechado, as linhas "
+              "seguintes continuam a mesma (Esc desiste dela), e nada é feito antes do ] final.");
+    item(out, "Cada comando de uma lista faz exatamente o que a linha «NOME PALAVRA» faria se fosse digitada: o "
+              "mesmo trecho lido, o mesmo número. Por isso REPITA 3 [F 50.5 D 120] desenha igual às seis linhas "
+              "digitadas, e D, que lê 5 caracteres, lê 51.4 de 360/7, enquanto DIREITA lê 51.428571428.");
+    item(out, "As contas são feitas com precisão dupla, a partir de números decimais simples (algarismos, ponto "
+              "e expoente E) e das entradas; o comando recebe o resultado escrito com o menor texto que lê de "
+              "volta o mesmo número (.5, 15E-8). Uma palavra é conta quando tem :, parênteses ou um sinal "
+              "+ - * / logo depois de um algarismo; -20, +5 e 1E-3 são números como sempre, e &H10, 1E3 e "
+              "100CM passam como foram escritos. REPITA arredonda a contagem para o inteiro mais próximo (a "
+              "metade vai para o par); 0 ou menos não faz nada.");
+    item(out, "Uma linha com um erro não faz nada, nem a parte certa: ] sobrando ou faltando, uma palavra que "
+              "não é comando, números de menos ou de mais para um comando aprendido, uma entrada que o "
+              "comando não tem, uma conta sem sentido, uma divisão por zero. A dica diz qual foi. Os "
+              "procedimentos chamados uns dentro dos outros param em " +
+                  std::to_string(kMaxCallDepth) +
+                  " níveis, com o que já desenharam. Cada comando de uma lista (e cada REPITA, SE e chamada) "
+                  "conta como uma linha para o --limite do pintaluz-lote; Ctrl+Z desfaz a linha inteira.");
+    item(out, "Os comandos aprendidos valem até o programa fechar ou até o próximo aluno.");
     out << "\nOnde cada comando lê o que vem depois do nome:\n\n";
     for (const Group& g : groups())
         for (const Description& d : g.commands)
@@ -490,6 +603,13 @@ std::string commandForm(std::string_view name) {
             return form(r, *d);
         }
     throw std::logic_error("não há comando " + std::string(name));
+}
+
+std::vector<std::vector<std::string>> languageExamples() {
+    std::vector<std::vector<std::string>> out;
+    for (const LanguageLesson& l : languageLessons()) out.emplace_back(l.lines.begin(), l.lines.end());
+    for (const LanguageWord& w : languageEntries()) out.emplace_back(w.example.begin(), w.example.end());
+    return out;
 }
 
 std::string commandReference() {

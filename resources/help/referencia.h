@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pintaluz {
 
@@ -14,6 +15,10 @@ namespace pintaluz {
 // description here, or a description names an operation the table no
 // longer has: the reference must never drift.
 std::string commandReference();
+
+// The lines of the lessons and examples of REPITA, APRENDA and SE, each
+// group typed in order into a fresh session.
+std::vector<std::vector<std::string>> languageExamples();
 
 // The heading line under which the reference lists one command form, for
 // example "FRENTE n" or "LIMPAR": the name, then its parameters.

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/design.h"
 #include "platform/headless/headless_host.h"
+#include "resources/help/referencia.h"
 #include "tests/interpreter/session.h"
 #include "tests/support/pixels.h"
 
@@ -170,6 +171,26 @@ TEST(ProgramSession, ProceduresLiveForTheSession) {
     expectSameAsTyped(f, {"F 10"});
     f.s.start();
     EXPECT_TRUE(f.s.procedures().empty());
+}
+
+TEST(ProgramSession, TheReferencesLessonsRunAsTheyAreWritten) {
+    const auto groups = languageExamples();
+    ASSERT_FALSE(groups.empty());
+    for (const auto& lines : groups) {
+        Fixture f;
+        f.s.keepEndedLines(true);
+        for (const std::string& line : lines) f.type(line);
+        f.finish();
+        const SessionEffects fx = f.s.takeEffects();
+        ASSERT_EQ(fx.lines.size(), lines.size()) << lines.front();
+        bool drew = false;
+        for (const EndedLine& l : fx.lines) {
+            if (l.hint) EXPECT_EQ(l.hint->rfind("Agora eu sei fazer ", 0), 0u) << l.report.line << ": " << *l.hint;
+            drew = drew || l.primitives > 0;
+        }
+        EXPECT_TRUE(drew) << lines.front();
+        EXPECT_FALSE(f.s.continuing());
+    }
 }
 
 }  // namespace
