@@ -286,6 +286,8 @@ std::optional<std::string> numberHint(const LineReport& r, const CommandRow& row
         break;
     case RowHint::FdIsFundo:
         if (colourOutside) return texts::hintDidNothing(quoted(r.line), texts::kHintFdIsFundo);
+        // It erased the drawing, where the child may have meant to walk.
+        if (n) return texts::hintFdPaintedBackground(quoted(r.line), std::to_string(*n), "F " + utf8(trim(r.text)));
         break;
     case RowHint::PenWidth:
         if (n && *n < 1) return texts::hintDidNothing(quoted(r.line), texts::kHintPenWidth);

@@ -145,6 +145,10 @@ std::string hintNumberRightAfter(std::string_view ran, std::string_view example)
     return cat(ran, ". Escreva o número logo depois do comando: ", example);
 }
 
+std::string hintFdPaintedBackground(std::string_view line, std::string_view colour, std::string_view walk) {
+    return cat(cat(line, " pintou o fundo com a cor ", colour), ": FD é FUNDO. Para andar, use F: ", walk);
+}
+
 std::string hintDidNothing(std::string_view line, std::string_view why) { return cat(line, " não fez nada: ", why); }
 
 std::string hintPictureSaved(std::string_view fileName) { return cat("Desenho salvo em ", fileName); }

@@ -198,6 +198,8 @@ std::string hintNumberRightAfter(std::string_view ran, std::string_view example)
 std::string hintDidNothing(std::string_view line, std::string_view why);
 inline constexpr std::string_view kHintColourRange = "as cores vão de 0 a 15.";
 // «FD 100»: in other Logos FD walks forward.
+// «FD 3», which erased the drawing: `walk` is the line that walks instead.
+std::string hintFdPaintedBackground(std::string_view line, std::string_view colour, std::string_view walk);
 inline constexpr std::string_view kHintFdIsFundo = "FD muda a cor do fundo, de 0 a 15. Para andar, use F: F 100";
 inline constexpr std::string_view kHintPenWidth = "a grossura vai de 1 para cima: GROSSURA 3";
 inline constexpr std::string_view kHintNumberTooLarge = "esse número é grande demais para o comando.";

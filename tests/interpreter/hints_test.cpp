@@ -179,6 +179,7 @@ TEST(Hints, ClosestNamesAreFewAndNear) {
     EXPECT_TRUE(closestNames("FX").empty()) << "too short to guess";
     EXPECT_TRUE(closestNames("BANANA").empty());
     EXPECT_TRUE(closestNames("FRENTE").empty()) << "a name is not its own slip";
+    EXPECT_EQ(closestNames("\xc1RVORES"), (std::vector<std::string_view>{"ARVORE"})) << "accents do not count";
 }
 
 }  // namespace
