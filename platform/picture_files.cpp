@@ -88,6 +88,8 @@ std::string_view writeFailure(os::FileError e) {
     case FileError::NameTooLong: return texts::kNameTooLong;
     case FileError::DiskFull: return texts::kDiskFull;
     case FileError::NameRefused: return texts::kNameRefused;
+    case FileError::ForeignLink: return texts::kLinkOfAnotherUser;
+    case FileError::LinkLeavesFolder: return texts::kLinkOutOfTheFolder;
     default: return texts::kWriteError;
     }
 }

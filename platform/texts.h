@@ -135,6 +135,12 @@ inline constexpr std::string_view kNoPermissionInFolder = "não há permissão p
 inline constexpr std::string_view kFileWriteProtected = "o arquivo já existe e está protegido contra gravação.";
 inline constexpr std::string_view kFolderHasTheName = "já existe uma pasta com esse nome.";
 inline constexpr std::string_view kSomethingElseHasTheName = "já existe com esse nome algo que não é um arquivo comum.";
+inline constexpr std::string_view kLinkOfAnotherUser =
+    "esse nome é um atalho (link) criado por outro usuário; nada foi gravado, para não substituir o arquivo "
+    "para onde ele leva.";
+inline constexpr std::string_view kLinkOutOfTheFolder =
+    "esse nome é um atalho (link) para fora desta pasta; nada foi gravado, para não substituir o arquivo para "
+    "onde ele leva.";
 inline constexpr std::string_view kDiskFull = "o disco está cheio.";
 inline constexpr std::string_view kNameRefused = "o sistema de arquivos não aceita esse nome.";
 inline constexpr std::string_view kWriteError = "houve um erro ao gravar o arquivo.";

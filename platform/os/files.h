@@ -31,6 +31,11 @@ enum class FileError {
     SpecialInTheWay,  // something that is not a regular file has the name
     DiskFull,
     NameRefused,  // the file system does not take the name
+    // A link at the name that is not followed: another user's (a shared
+    // folder's trap: it would replace that user's target with our bytes), or
+    // one that leads out of the folder the name is in.
+    ForeignLink,
+    LinkLeavesFolder,
     WriteFailed,
 };
 
@@ -83,8 +88,11 @@ private:
 
 // Puts `bytes` at `path` so that the file there is at every moment either
 // the whole new content or exactly what it was, even if the process is
-// killed. A symbolic link is followed: its target is what gets replaced. An
-// existing file keeps its permissions.
+// killed. A symbolic link at the name is followed, its target being what
+// gets replaced, only when every link on the way is the writer's own and
+// the target lies in the name's folder or below it; otherwise nothing is
+// written (ForeignLink, LinkLeavesFolder), the link and its target left as
+// they were. An existing file keeps its permissions.
 //
 // The bytes go first into a temporary file in the same folder. Where the
 // system allows it (Linux) that file has no name until the moment it takes

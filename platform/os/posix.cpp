@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <new>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -100,6 +102,58 @@ std::string finalTarget(const std::string& path) {
         p = link.front() == '/' ? link : folderOf(p) + "/" + link;
     }
     return p;  // a loop: the write fails and says why
+}
+
+std::optional<std::string> realFolder(const std::string& folder) {
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+bool within(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              path[folder.size()] == '/');
+}
+
+// A link at the name is written through only when it is ours, every hop, and
+// ends in the name's own folder or below: in a shared folder (sticky, open
+// to all, as a class's often is) another user's link to one of our files
+// would otherwise have our picture replace it, and the kernel's protection
+// of such links does not apply, as we resolve them ourselves. Refused
+// rather than replaced: in such a folder the link is not ours to remove,
+// and the user's own link, kept, still says where the drawing was meant to go.
+FileError linkRefusal(const std::string& path) {
+    struct stat st {};
+    // A folder on the way that is a link another user left in a shared
+    // folder: refused as the kernel's protected_symlinks would refuse it,
+    // which many systems leave off.
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string step = path.substr(0, slash);
+        if (::lstat(step.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::geteuid()) continue;
+        struct stat parent {};
+        if (::stat(folderOf(step).c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) && (parent.st_mode & S_IWOTH) &&
+            st.st_uid != parent.st_uid)
+            return FileError::ForeignLink;
+    }
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return FileError::None;
+    const std::optional<std::string> home = realFolder(folderOf(path));
+    if (!home) return FileError::None;  // no folder: the write says so
+    std::string p = path;
+    for (int hops = 0; hops < 40 && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+        if (st.st_uid != ::geteuid()) return FileError::ForeignLink;
+        std::string link(std::size_t(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0 || std::size_t(n) >= link.size()) return FileError::LinkLeavesFolder;
+        link.resize(std::size_t(n));
+        p = link.front() == '/' ? link : folderOf(p) + "/" + link;
+    }
+    // Its folder, through any links of folders on the way, must be ours.
+    const std::optional<std::string> there = realFolder(folderOf(p));
+    if (!there) return FileError::None;  // a missing folder: the write says so
+    return within(*there, *home) ? FileError::None : FileError::LinkLeavesFolder;
 }
 
 // Why the file cannot be written there, as far as can be told beforehand.
@@ -354,6 +408,7 @@ std::ptrdiff_t ScriptFile::read(char* at, std::size_t room) {
 }
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (const FileError why = linkRefusal(path); why != FileError::None) return why;
     const std::string file = finalTarget(path);
     const std::string folder = folderOf(file);
     if (const FileError why = obstacle(file, folder); why != FileError::None) return why;

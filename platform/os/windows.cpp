@@ -132,6 +132,47 @@ FileError obstacle(const std::wstring& file, const std::wstring& folder) {
     return FileError::None;
 }
 
+// The path a name leads to once every link and junction is followed; empty
+// when it leads nowhere.
+std::wstring finalPath(const std::wstring& path) {
+    Handle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h) return {};
+    std::wstring out(32768, L'\0');
+    const DWORD n = ::GetFinalPathNameByHandleW(h.get(), out.data(), DWORD(out.size()), FILE_NAME_NORMALIZED);
+    if (n == 0 || n >= out.size()) return {};
+    out.resize(n);
+    return out;
+}
+
+std::wstring upper(std::wstring s) {
+    ::CharUpperBuffW(s.data(), DWORD(s.size()));
+    return s;
+}
+
+// A symbolic link or a junction at the name (or, under Wine, a link of the
+// system below) is written through only when it leads into the name's own
+// folder or below, and then the file it leads to is what gets replaced;
+// one that leads out, or nowhere that can be told, is refused and left as
+// it is, its target untouched. Who made it is not asked: making a symbolic
+// link takes an administrator or developer mode. `file` becomes the path
+// to write.
+FileError linkRefusal(std::wstring& file, const std::wstring& folder) {
+    const DWORD attrs = ::GetFileAttributesW(file.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return FileError::None;
+    const std::wstring home = finalPath(folder), target = finalPath(file);
+    if (home.empty() || target.empty())
+        return (attrs & FILE_ATTRIBUTE_REPARSE_POINT) ? FileError::LinkLeavesFolder : FileError::None;
+    const std::wstring h = upper(home), t = upper(target);
+    const std::wstring self = h + (isSeparator(h.back()) ? L"" : L"\\") + upper(nameOf(file));
+    if (t == self) return FileError::None;  // the name is the file itself
+    const bool inside = t.size() > h.size() && t.compare(0, h.size(), h) == 0 &&
+                        (isSeparator(h.back()) || isSeparator(t[h.size()]));
+    if (!inside) return FileError::LinkLeavesFolder;
+    file = target;
+    return FileError::None;
+}
+
 FileError writeFailure(DWORD err) {
     switch (err) {
     case ERROR_DISK_FULL:
@@ -333,8 +374,9 @@ std::ptrdiff_t ScriptFile::read(char* at, std::size_t room) {
 }
 
 FileError writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::wstring file = widen(path);
+    std::wstring file = widen(path);
     if (file.empty()) return FileError::NameRefused;
+    if (const FileError why = linkRefusal(file, folderOf(file)); why != FileError::None) return why;
     const std::wstring folder = folderOf(file);
     if (const FileError why = obstacle(file, folder); why != FileError::None) return why;
     removeStale(folder);

@@ -102,7 +102,8 @@ TEST(OddPaths, EachGivesItsMessageAtOnce) {
         {"a FIFO", "FILA", [](const fs::path& d) { ::mkfifo((d / "FILA.bmp").c_str(), 0644); }, notFile,
          "já existe com esse nome algo que não é um arquivo comum."},
         {"a link to /dev/zero", "ZERO", [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "ZERO.bmp"); },
-         notFile, "já existe com esse nome algo que não é um arquivo comum."},
+         notFile, "esse nome é um atalho (link) para fora desta pasta; nada foi gravado, para não substituir o "
+                  "arquivo para onde ele leva."},
         {"a folder", "PASTA", [](const fs::path& d) { fs::create_directory(d / "PASTA.bmp"); },
          "esse nome é de uma pasta, não de um arquivo.", "já existe uma pasta com esse nome."},
         {"a link to a folder", "ELO",

@@ -140,6 +140,56 @@ TEST_P(OsWrite, ALinkIsFollowedAndStays) {
     EXPECT_EQ(contents(d / "real/futuro.bmp"), "x");
 }
 
+// Links the writer may not follow: the link, its target and the folder stay
+// exactly as they were.
+TEST_P(OsWrite, ALinkOutOfItsFolderOrOfAnotherUserIsNotWrittenThrough) {
+    TempFolder d;
+    fs::create_directories(d / "turma/FOTOS");
+    fs::create_directory(d / "casa");
+    put(d / "casa/tese.txt", "a tese");
+    put(d / "turma/DENTRO.bmp", "old");
+    const std::string turma = d / "turma";
+    auto link = [&](const std::string& target, const std::string& name) {
+        ASSERT_EQ(::symlink(target.c_str(), (turma + "/" + name).c_str()), 0) << name;
+    };
+    link(d / "casa/tese.txt", "LONGE.bmp");             // absolute, out of the folder
+    link("../casa/tese.txt", "ACIMA.bmp");              // relative, out through ..
+    link("FOTOS/../../casa/tese.txt", "VOLTA.bmp");     // in, then out
+    link("PONTE.bmp", "CADEIA.bmp");                    // a link to a link that leaves
+    link(d / "casa/tese.txt", "PONTE.bmp");
+    link("/dev/null", "NULO.bmp");
+    fs::create_directory_symlink(d / "casa", turma + "/ELO");  // a folder on the way that leaves
+    link("ELO/tese.txt", "PELOELO.bmp");
+    link("DENTRO.bmp", "PERTO.bmp");                    // stays: followed
+    link("FOTOS/NOVO.bmp", "ABAIXO.bmp");               // a new file below: followed
+    const struct {
+        const char* name;
+        FileError want;
+    } cases[] = {
+        {"LONGE.bmp", FileError::LinkLeavesFolder},  {"ACIMA.bmp", FileError::LinkLeavesFolder},
+        {"VOLTA.bmp", FileError::LinkLeavesFolder},  {"CADEIA.bmp", FileError::LinkLeavesFolder},
+        {"NULO.bmp", FileError::LinkLeavesFolder},   {"PELOELO.bmp", FileError::LinkLeavesFolder},
+        {"PERTO.bmp", FileError::None},              {"ABAIXO.bmp", FileError::None},
+    };
+    for (const auto& c : cases) {
+        const auto before = entries(d);
+        EXPECT_EQ(writeFileAtomically(turma + "/" + c.name, bytesOf("picture")), c.want) << c.name;
+        if (c.want != FileError::None) EXPECT_EQ(entries(d), before) << c.name;
+    }
+    EXPECT_EQ(contents(d / "casa/tese.txt"), "a tese");
+    EXPECT_EQ(contents(d / "turma/DENTRO.bmp"), "picture");
+    EXPECT_EQ(contents(d / "turma/FOTOS/NOVO.bmp"), "picture");
+    EXPECT_TRUE(fs::is_symlink(turma + "/LONGE.bmp"));
+
+    // Another user's link, even to a place inside: only root can make one
+    // here; the two-user case in a shared folder runs the real program.
+    if (!isRoot()) return;
+    link("DENTRO.bmp", "ALHEIO.bmp");
+    ASSERT_EQ(::lchown((turma + "/ALHEIO.bmp").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(writeFileAtomically(turma + "/ALHEIO.bmp", bytesOf("x")), FileError::ForeignLink);
+    EXPECT_EQ(contents(d / "turma/DENTRO.bmp"), "picture");
+}
+
 TEST_P(OsWrite, WhatStandsInTheWayIsNamedAndNothingChanges) {
     TempFolder d;
     fs::create_directory(d / "pasta.bmp");
