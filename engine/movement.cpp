@@ -44,14 +44,20 @@ void Frente(Engine& e, float n) {
         std::fabs(s.originX) <= detail::kNear) [[likely]] {
         const float nx = static_cast<float>(double(s.posX) + double(n) * r.c);
         const float ny = detail::subMulSingle(s.posY, n, r.s);
+        // moveArrow, whose place is within kSmall here: |nx| and |ny| are
+        // at most 2^101.
+        const double ox = double(s.originX) + double(nx), oy = double(s.originY) - double(ny);
+        if (!detail::arrowFns.place(e.turtle, ox, oy) && !detail::moveArrowExact(e, nx, ny, ox, oy)) return;
+        // The line's ends are worked out after the calls that come before
+        // it, so that fewer values wait across them.
+        Canvas& canvas = e.host.canvas();
         const float x1 = static_cast<float>(double(s.originX) + s.posX);
         const float y1 = static_cast<float>(double(s.originY) - s.posY);
         const float x2 = static_cast<float>(double(s.originX) + nx);
         const float y2 = static_cast<float>(double(s.originY) - ny);
-        if (!detail::moveArrow(e, nx, ny)) return;
-        e.host.canvas().drawLine(x1, y1, x2, y2, s.penColor);
         s.posX = nx;
         s.posY = ny;
+        canvas.drawLine(x1, y1, x2, y2, s.penColor);
         e.host.repaintNow();
         return;
     }
