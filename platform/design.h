@@ -32,12 +32,17 @@ inline constexpr const char* kHelpDocumentFile = "Logo.txt";
 
 // The about box and its controls.
 inline constexpr int kAboutWidth = 333;
-// The design's 94, and one line more below for the folder of the drawings.
-inline constexpr int kAboutHeight = 116;
+// The design's 94, one line more for the folder of the drawings, then the
+// version and the licence, and an OK button that closes the box with no
+// window manager to give it a frame.
+inline constexpr int kAboutHeight = 178;
 inline constexpr Rect kAboutImage{112, 32, 41, 57};
 inline constexpr Rect kAboutLabel2{0, 48, 329, 25};
 inline constexpr Rect kAboutLabel1{0, 8, 329, 25};
 inline constexpr Rect kAboutFolderLine{0, 92, 329, 20};
+inline constexpr Rect kAboutVersionLine{0, 112, 329, 18};
+inline constexpr Rect kAboutLicenceLine{0, 130, 329, 18};
+inline constexpr Rect kAboutOkButton{129, 150, 75, 23};
 inline constexpr const char* kAboutPictureFile = "logotavo.jpg";
 
 // The longest line a script may have, in characters: as many as the

@@ -54,6 +54,10 @@ inline constexpr std::string_view kSearchNotFound = "Não encontrado";
 inline constexpr std::string_view kAboutTitle = "Informações sobre o projeto";
 inline constexpr std::string_view kAboutFirstCredit = "Pintaluz: aprender a programar desenhando";
 inline constexpr std::string_view kAboutSecondCredit = "Feito pela equipe Pintaluz";
+inline std::string aboutVersion(std::string_view version) {
+    return "Versão " + std::string(version) + " · © 2026 a equipe Pintaluz";
+}
+inline constexpr std::string_view kAboutLicence = "Software livre, licença GPL-3.0-or-later";
 // The about box's line on the folder of SALVAR and ABRIR.
 inline std::string drawingsAreIn(std::string_view folder) { return "Os desenhos ficam em " + std::string(folder); }
 // That folder, of an installed program, made on first use.

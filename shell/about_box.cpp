@@ -4,10 +4,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "platform/qt/text.h"
+#include "pintaluz/version.h"
 #include "platform/texts.h"
 #include "shell/design_rect.h"
 
@@ -56,11 +58,24 @@ AboutBox::AboutBox(const QString& dataFolder, const QString& drawingsFolder, QWi
                                                        Qt::ElideMiddle, design::kAboutFolderLine.width));
     label3_->setToolTip(folder);
 
-    for (QLabel* l : {image_, label2_, label1_, label3_}) {
+    version_ = new QLabel(qtText(texts::aboutVersion(kVersion)), this);
+    version_->setObjectName(QStringLiteral("lblVersao"));
+    version_->setGeometry(toQRect(design::kAboutVersionLine));
+    licence_ = new QLabel(qtText(texts::kAboutLicence), this);
+    licence_->setObjectName(QStringLiteral("lblLicenca"));
+    licence_->setGeometry(toQRect(design::kAboutLicenceLine));
+    // Enter, Space or a click: the box closes without a window manager too.
+    ok_ = new QPushButton(qtText(texts::kOk), this);
+    ok_->setObjectName(QStringLiteral("cmdOK"));
+    ok_->setGeometry(toQRect(design::kAboutOkButton));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (QLabel* l : {image_, label2_, label1_, label3_, version_, licence_}) {
         l->setMouseTracking(true);
         l->installEventFilter(this);
     }
-    for (QLabel* l : {label2_, label1_, label3_}) {
+    for (QLabel* l : {label2_, label1_, label3_, version_, licence_}) {
         l->setAlignment(Qt::AlignCenter);
         l->setTextFormat(Qt::PlainText);
     }

@@ -1,11 +1,13 @@
 #pragma once
 // frmAbout, the about box: two credit lines and a picture that shows while
 // the pointer crosses the second line, and below them the folder where the
-// drawings go. Built afresh each time it is shown.
+// drawings go, the version, the licence and OK. Built afresh each time it
+// is shown.
 
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 namespace pintaluz {
 
@@ -39,6 +41,9 @@ private:
     QLabel* label2_;
     QLabel* label1_;
     QLabel* label3_;
+    QLabel* version_;
+    QLabel* licence_;
+    QPushButton* ok_;
 };
 
 }  // namespace pintaluz

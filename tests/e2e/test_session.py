@@ -86,16 +86,18 @@ def test(ctx):
     about = harness.wait_for("a caixa sobre o projeto",
                              lambda: ctx.display.windows("^Informa.* sobre o projeto$"), 10)[0]
     ax, ay, aw, ah = ctx.display.geometry(about)
-    # The design's 333x94 and one line below for the drawings' folder.
-    if abs(aw - 333) > 1 or abs(ah - 116) > 1:
-        raise harness.Failure("a caixa sobre o projeto tem %dx%d, esperado 333x116" % (aw, ah))
+    # The design's 333x94, and below it the drawings' folder, the version, the
+    # licence and OK.
+    if abs(aw - 333) > 1 or abs(ah - 178) > 1:
+        raise harness.Failure("a caixa sobre o projeto tem %dx%d, esperado 333x178" % (aw, ah))
     if abs(ax - (1024 - aw) // 2) > 1 or abs(ay - (768 - ah) // 2) > 1:
         raise harness.Failure("a caixa sobre o projeto está em %d,%d, não centrada na tela" % (ax, ay))
-    # Modal: a line typed while it is open must not reach the command box.
-    ctx.display.type("f 100")
+    # Modal: what is typed while it is open must not reach the command box.
+    # With no window manager there is no frame to close it by: Enter is OK.
+    # (No blank: Space would press OK too.)
+    ctx.display.type("f100")
     ctx.display.key("Return")
-    ctx.display.close(about)
-    harness.wait_for("a caixa sobre o projeto fechada", lambda: about not in ctx.display.windows(""), 10)
+    harness.wait_for("a caixa sobre o projeto fechada por OK", lambda: about not in ctx.display.windows(""), 10)
     ctx.display.focus(win.wid)
     win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="depois-sobre")
     if harness.ink_columns(win.box()) > 2:

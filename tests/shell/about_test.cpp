@@ -2,10 +2,12 @@
 // shows on every move over the second credit line and goes over the box's
 // own surface.
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "pintaluz/version.h"
 #include "shell/about_box.h"
 #include "shell_fixture.h"
 
@@ -47,7 +49,8 @@ TEST(AboutBox, DesignValues) {
     AboutBox& box = *o.box;
     EXPECT_EQ(box.objectName(), "frmAbout");
     EXPECT_EQ(box.windowTitle(), "Informações sobre o projeto");
-    EXPECT_EQ(box.size(), QSize(333, 116)) << "the design's box and one line for the drawings' folder";
+    EXPECT_EQ(box.size(), QSize(333, 178))
+        << "the design's box, a line for the drawings' folder, the version, the licence and OK";
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "the user cannot resize it";
     const Qt::WindowFlags flags = box.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -59,14 +62,28 @@ TEST(AboutBox, DesignValues) {
     const auto* label2 = box.findChild<QLabel*>("Label2");
     const auto* label1 = box.findChild<QLabel*>("Label1");
     const auto* label3 = box.findChild<QLabel*>("Label3");
-    ASSERT_TRUE(image && label2 && label1 && label3);
+    const auto* version = box.findChild<QLabel*>("lblVersao");
+    const auto* licence = box.findChild<QLabel*>("lblLicenca");
+    const auto* ok = box.findChild<QPushButton*>("cmdOK");
+    ASSERT_TRUE(image && label2 && label1 && label3 && version && licence && ok);
     EXPECT_EQ(image->geometry(), QRect(112, 32, 41, 57));
     EXPECT_EQ(label2->geometry(), QRect(0, 48, 329, 25));
     EXPECT_EQ(label1->geometry(), QRect(0, 8, 329, 25));
     EXPECT_TRUE(image->pixmap().isNull()) << "no picture until the pointer crosses the second line";
     EXPECT_EQ(label3->text(), "Os desenhos ficam em /home/ana/Imagens/Pintaluz");
     EXPECT_GE(label3->y(), image->geometry().bottom()) << "below the picture, which it must not hide";
-    for (const QLabel* l : {label1, label2, label3}) {
+    EXPECT_EQ(version->text(), QString("Versão ") + QString::fromUtf8(kVersion.data(), qsizetype(kVersion.size())) +
+                                   " · © 2026 a equipe Pintaluz");
+    EXPECT_EQ(licence->text(), "Software livre, licença GPL-3.0-or-later");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+    // Each line below the one before it, OK below them all, all inside the box.
+    EXPECT_GE(version->y(), label3->geometry().bottom());
+    EXPECT_GE(licence->y(), version->geometry().bottom());
+    EXPECT_GE(ok->y(), licence->geometry().bottom());
+    EXPECT_TRUE(box.rect().contains(ok->geometry()));
+    EXPECT_LE(ok->fontMetrics().horizontalAdvance(ok->text()) + 16, ok->width()) << "its text fits";
+    for (const QLabel* l : {label1, label2, label3, version, licence}) {
         EXPECT_TRUE(l->alignment() & Qt::AlignHCenter);
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
     }
@@ -180,6 +197,34 @@ TEST(AboutBox, OpensModallyFromTheMenuAndStartsAfreshEachTime) {
     EXPECT_TRUE(secondEmpty);
     EXPECT_EQ(folderTip, QDir::toNativeSeparators(w.folder.path()));
     EXPECT_EQ(w->findChild<AboutBox*>(), nullptr) << "closing it discards it";
+}
+
+// With no window manager there is no frame to close it by: OK, by click,
+// Enter or Space, and Esc close it, and the command box has the keys again.
+TEST(AboutBox, OkClosesItAndTheBoxHasTheKeysAgain) {
+    const std::vector<std::pair<const char*, std::function<void(AboutBox&)>>> closings = {
+        {"a click on OK", [](AboutBox& b) { QTest::mouseClick(b.findChild<QPushButton*>("cmdOK"), Qt::LeftButton); }},
+        {"Enter", [](AboutBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+        {"Space on OK", [](AboutBox& b) { QTest::keyClick(b.findChild<QPushButton*>("cmdOK"), Qt::Key_Space); }},
+        {"Esc", [](AboutBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+    };
+    for (const auto& [label, close] : closings) {
+        SCOPED_TRACE(label);
+        StartedWindow w;
+        bool closed = false;
+        ModalHand hand;
+        hand.then([&](QWidget* m) {
+            auto* box = qobject_cast<AboutBox*>(m);
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            close(*box);
+            closed = !box->isVisible();
+        });
+        w->showAbout();
+        EXPECT_TRUE(hand.allAnswered());
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(w->focusWidget(), &w->commandBox());
+    }
 }
 
 TEST(AboutBox, TheMainWindowTakesNoInputWhileItIsOpen) {
