@@ -12,10 +12,12 @@
 #include <string>
 #include <system_error>
 
+#include "batch/state_json.h"
 #include "engine/commands.h"
 #include "interpreter/dispatcher.h"
 #include "interpreter/hints.h"
 #include "interpreter/number_reader.h"
+#include "interpreter/program.h"
 #include "platform/bmp.h"
 #include "platform/headless/headless_host.h"
 
@@ -139,6 +141,55 @@ void checkState(const Engine& e) {
     require(e.host.canvas().penWidth() >= 1, "the pen is at least one pixel wide");
 }
 
+std::vector<std::uint32_t> pixelsOf(const Engine& e) {
+    const PixelImage* image = e.host.canvas().pixelImage();
+    if (!image) return {};
+    return {image->bits(), image->bits() + std::size_t(image->width()) * std::size_t(image->height())};
+}
+
+// REPITA, APRENDA, SE and procedures, and the lines that continue them:
+// read whole; one refused changes nothing and says why; one that runs
+// stops within the budget, and never on a mistake found too late.
+class Language {
+public:
+    // False when the line is the command table's.
+    bool enter(Engine& e, StringBox& box, std::uint64_t& budget) {
+        const std::string line = box.text();
+        if (pending_.empty() && !isProgramLine(line, procs_)) return false;
+        finishLine(box);
+        std::string whole = pending_.empty() ? line : pending_ + "\n" + line;
+        if (openBrackets(whole) > 0) {
+            pending_ = std::move(whole);
+            return true;
+        }
+        pending_.clear();
+        const std::string before = stateJson(e, std::nullopt, std::nullopt);
+        const std::vector<std::uint32_t> pixelsBefore = pixelsOf(e);
+        ProgramRun run = ProgramRun::prepare(whole, procs_);
+        spend(budget, primitiveCost(e));
+        if (run.end() == ProgramRun::End::Refused) {
+            require(run.hint() && !run.hint()->empty(), "a refused line says why");
+            require(stateJson(e, std::nullopt, std::nullopt) == before, "a refused line changes no state");
+            require(pixelsOf(e) == pixelsBefore, "a refused line draws nothing");
+            return true;
+        }
+        // In short runs: a wide pen set on the way costs more from then on.
+        while (run.running() && budget > 0) {
+            const std::uint64_t cost = primitiveCost(e), n = std::min<std::uint64_t>(budget / cost, 64);
+            if (n == 0) break;
+            spend(budget, run.run(e, n) * cost);
+        }
+        if (run.running()) run.stop(e);
+        require(!run.running() && !e.figure.running(), "a stopped line is not running");
+        require(run.end() != ProgramRun::End::Failed, "a mistake is found before anything runs");
+        return true;
+    }
+
+private:
+    Procedures procs_;
+    std::string pending_;
+};
+
 }  // namespace
 
 void runInterpreterInput(const std::uint8_t* data, std::size_t size) {
@@ -147,6 +198,7 @@ void runInterpreterInput(const std::uint8_t* data, std::size_t size) {
     Engine e(host);
     startUp(e);
     StringBox box;
+    Language language;
     std::uint64_t budget = kPrimitiveBudget;
     const ExactCopy input(data, size);
     const std::string_view all = input.text();
@@ -157,6 +209,7 @@ void runInterpreterInput(const std::uint8_t* data, std::size_t size) {
         // Every byte as a key, Enter (13) inside the line included.
         for (std::size_t i = start; i < end && budget > 0; ++i) {
             auto code = static_cast<std::uint8_t>(all[i]);
+            if (code == 13 && language.enter(e, box, budget)) continue;
             LineReport report;
             if (KeyPress(e, box, code, &report)) {
                 checkHint(report);
@@ -168,6 +221,12 @@ void runInterpreterInput(const std::uint8_t* data, std::size_t size) {
             }
         }
         if (budget == 0) break;
+        if (language.enter(e, box, budget)) {
+            require(box.text().empty(), "the box is empty after a line");
+            checkState(e);
+            start = end + 1;
+            continue;
+        }
         std::uint8_t enter = 13;
         LineReport report;
         require(KeyPress(e, box, enter, &report), "Enter runs the line");

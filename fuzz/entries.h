@@ -13,7 +13,9 @@ namespace pintaluz::fuzz {
 // Command lines (split at LF), typed key by key into the command box as the
 // window types them, through the headless host, each with the hint the
 // window would show. Pictures go to a scratch folder of the process;
-// figures stop after a budget of primitives.
+// figures stop after a budget of primitives. REPITA, APRENDA, SE and
+// procedures (continued over lines) are read whole: one refused changes
+// nothing and says why, one that runs stops within the budget.
 void runInterpreterInput(const std::uint8_t* data, std::size_t size);
 
 // The BMP decoder; what decodes is encoded and must decode to the same pixels.
