@@ -8,6 +8,9 @@ motor:  the engine alone (engine_bench), moves per second against the bare
 lote:   whole processes: pintaluz-lote against pintaluz-referencia on the
         same tree, with pen widths 1 and 5, and pintaluz-lote's peak memory
         for ARVORE 12 and 20.
+programa: whole processes: pintaluz-lote on REPITA 100000 [F 1 D 1]
+        against the same 200 000 lines typed, the same picture; and
+        programa_bench (a line as long as the box takes, read and checked).
 janela: the window under Xvfb (its own server unless DISPLAY is set), with
         PINTALUZ_MEDIR=1: start-up to the name prompt, ARVORE 18 from Enter to
         the last frame, frames per second, and Esc to the figure stopping,
@@ -123,6 +126,43 @@ def lote(bindir, runs, tmp):
     print(f"Memória máxima de pintaluz-lote: ARVORE 12 {peaks[12]:.1f} MiB, ARVORE 20 {peaks[20]:.1f} MiB, "
           f"diferença {peaks[20] - peaks[12]:.2f} MiB")
     return peaks
+
+
+# --- programa ----------------------------------------------------------------
+
+def programa(bindir, runs, tmp):
+    exe = os.path.join(bindir, "pintaluz-lote")
+    turns = 100000
+    repeated = script(tmp, f"REPITA {turns} [F 1 D 1]")
+    typed = script(tmp, "\n".join(["F 1\nD 1"] * turns))
+    a, b, ratios = [], [], []
+    run_process([exe, repeated])  # warm-up
+    for _ in range(runs):
+        ca = run_process([exe, repeated])[1]
+        cb = run_process([exe, typed])[1]
+        a.append(ca)
+        b.append(cb)
+        ratios.append(ca / max(cb, 1e-3))
+    print("| Script | pintaluz-lote (s de CPU, mediana / mínimo) |")
+    print("|---|---|")
+    print(f"| REPITA {turns} [F 1 D 1] | {median(a):.3f} / {min(a):.3f} |")
+    print(f"| as {2 * turns} linhas digitadas | {median(b):.3f} / {min(b):.3f} |")
+    print()
+    print(f"REPITA ÷ linhas (mediana par a par): {median(ratios):.2f}; objetivo ≤ 1,5")
+    out = subprocess.run(
+        [os.path.join(bindir, "programa_bench"), "--benchmark_format=json",
+         f"--benchmark_repetitions={runs}", "--benchmark_report_aggregates_only=true"],
+        check=True, capture_output=True, text=True).stdout
+    print()
+    print("| programa_bench | Tempo (mediana) | |")
+    print("|---|---|---|")
+    for row in json.loads(out)["benchmarks"]:
+        if row.get("aggregate_name") != "median":
+            continue
+        extra = row.get("label", "")
+        if "primitivas" in row:
+            extra = f"{row['primitivas'] / 1e6:.2f} M primitivas/s"
+        print(f"| {row['run_name']} | {row['real_time']:.2f} {row['time_unit']} | {extra} |")
 
 
 # --- janela ------------------------------------------------------------------
@@ -278,6 +318,9 @@ def main():
             print()
         if "lote" in a.parts:
             lote(bindir, a.runs, tmp)
+            print()
+        if "programa" in a.parts:
+            programa(bindir, a.runs, tmp)
             print()
         if "janela" in a.parts:
             janela(bindir, a.runs, tmp)
