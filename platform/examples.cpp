@@ -9,7 +9,7 @@ namespace {
 
 using namespace lessons;
 
-const std::array<Example, 8> kExamples = {{
+const std::array<Example, 12> kExamples = {{
     {"casa", "Uma casa", kExample_casa},
     {"estrela", "Uma estrela", kExample_estrela},
     {"flor_de_quadrados", "Uma flor de quadrados", kExample_flor_de_quadrados},
@@ -18,6 +18,10 @@ const std::array<Example, 8> kExamples = {{
     {"circulos_coloridos", "Círculos coloridos", kExample_circulos_coloridos},
     {"espiral", "Uma espiral", kExample_espiral},
     {"arvores", "Árvores de vários tamanhos", kExample_arvores},
+    {"quadrado_repita", "Um quadrado com REPITA", kExample_quadrado_repita},
+    {"flor_repita", "Uma flor com REPITA", kExample_flor_repita},
+    {"poligono_aprenda", "Polígonos com APRENDA", kExample_poligono_aprenda},
+    {"espiral_que_para", "Uma espiral que para (SE e PARE)", kExample_espiral_que_para},
 }};
 
 }  // namespace
