@@ -20,7 +20,7 @@ titulo "Configurando em $PASTA-sem-qt"
 cmake -S "$RAIZ" -B "$PASTA-sem-qt" -DBUILD_TESTING=ON -DPINTALUZ_QT=OFF -DPINTALUZ_BENCHMARKS=OFF \
   -DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe" \
   -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js" \
-  -DPINTALUZ_TESTES_NUCLEO_WEB="$PASTA-web/bin/core_tests_web.js"
+  -DPINTALUZ_CORE_TESTS_WEB="$PASTA-web/bin/core_tests_web.js"
 titulo "Compilando pintaluz-lote ($TAREFAS tarefas)"
 cmake --build "$PASTA-sem-qt" -j "$TAREFAS" --target pintaluz-lote
 titulo "Comparando"

@@ -42,7 +42,7 @@ if [ "$SANITIZADORES" -eq 0 ]; then
     compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web -- -DBUILD_TESTING=ON
     CRUZADOS=(-DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe"
               -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
-              -DPINTALUZ_TESTES_NUCLEO_WEB="$PASTA-web/bin/core_tests_web.js")
+              -DPINTALUZ_CORE_TESTS_WEB="$PASTA-web/bin/core_tests_web.js")
   fi
   compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON ${CRUZADOS[@]+"${CRUZADOS[@]}"}
   FILTRO=()
