@@ -63,14 +63,6 @@ bool parseLimit(const std::string& s, std::uint64_t& n) {
     return !s.empty() && r.ec == std::errc() && r.ptr == b + s.size();
 }
 
-// The picture formats --saida writes, told by the name's end in any case.
-bool knownPictureName(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
-    return end == ".bmp" || end == ".png";
-}
-
 }  // namespace
 
 std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args, std::string& error) {
@@ -104,7 +96,7 @@ std::optional<BatchOptions> parseBatchArgs(const std::vector<std::string>& args,
             }
         } else if (a == "--saida") {
             if (!value(v)) return std::nullopt;
-            if (!knownPictureName(v)) {
+            if (!pictureFormatOf(v)) {
                 error = texts::badOutputName(v);
                 return std::nullopt;
             }

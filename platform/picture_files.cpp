@@ -58,13 +58,6 @@ std::string shown(std::string_view path) {
     return out;
 }
 
-bool endsWithPng(std::string_view path) {
-    if (path.size() < 4) return false;
-    const std::string_view ext = path.substr(path.size() - 4);
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return ext[0] == '.' && lower(ext[1]) == 'p' && lower(ext[2]) == 'n' && lower(ext[3]) == 'g';
-}
-
 std::string readFailure(os::FileError e) {
     using os::FileError;
     switch (e) {
@@ -94,7 +87,28 @@ std::string_view writeFailure(os::FileError e) {
     }
 }
 
+bool always() { return true; }
+
+constexpr PictureFormat kFormats[] = {
+    {".bmp", "image/bmp", always, encodeBmp24},
+    {".png", "image/png", canWritePng, encodePng},
+};
+
 }  // namespace
+
+std::span<const PictureFormat> pictureFormats() { return kFormats; }
+
+const PictureFormat* pictureFormatOf(std::string_view path) {
+    for (const PictureFormat& f : kFormats) {
+        if (path.size() < f.extension.size()) continue;
+        const std::string_view end = path.substr(path.size() - f.extension.size());
+        bool same = true;
+        for (std::size_t i = 0; i < end.size() && same; ++i)
+            same = (end[i] >= 'A' && end[i] <= 'Z' ? char(end[i] - 'A' + 'a') : end[i]) == f.extension[i];
+        if (same) return &f;
+    }
+    return nullptr;
+}
 
 Canvas::Result readBmp(const std::string& path, PixelImage& out) {
     auto failed = [&](std::string_view why) { return Canvas::Result{false, texts::cannotOpenPicture(shown(path), why)}; };
@@ -118,12 +132,13 @@ Canvas::Result readBmp(const std::string& path, PixelImage& out) {
 Canvas::Result writePicture(const PixelImage& image, const std::string& path) {
     auto failed = [&](std::string_view why) { return Canvas::Result{false, texts::cannotSavePicture(shown(path), why)}; };
     if (hasControl(path)) return failed(texts::kNameHasBadCharacters);
-    const bool png = endsWithPng(path);
-    if (png && !canWritePng()) return failed(texts::kNoPngInThisBuild);
+    const PictureFormat* known = pictureFormatOf(path);
+    const PictureFormat& format = known ? *known : pictureFormats().front();
+    if (!format.canWrite()) return failed(texts::kNoPngInThisBuild);
     // Encoded first, so that nothing touches the disk until the bytes are whole.
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = png ? encodePng(image) : encodeBmp24(image);
+        bytes = format.encode(image);
     } catch (const std::bad_alloc&) {
         bytes.clear();
     }

@@ -18,6 +18,7 @@
 #include "platform/texts.h"
 #include "resources/help/referencia.h"
 #include "platform/menus.h"
+#include "platform/picture_files.h"
 #include "web/flor.h"
 #include "web/picture_import.h"
 #include "web/web_session.h"
@@ -172,6 +173,20 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_flower() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pz_greeting(const char* nameUtf8) { return give(texts::greeting(nameUtf8)); }
+
+// The picture formats the program writes, from the one table, as JSON:
+// [{"extension":".bmp","mediaType":"image/bmp","canWrite":true}, ...].
+EMSCRIPTEN_KEEPALIVE const char* pz_picture_formats() {
+    std::string o = "[";
+    for (const PictureFormat& f : pictureFormats()) {
+        std::string row = "{";
+        appendField(row, "extension", f.extension);
+        appendField(row, "mediaType", f.mediaType);
+        row += std::string(",\"canWrite\":") + (f.canWrite() ? "true" : "false") + '}';
+        o += (o.size() > 1 ? "," : "") + row;
+    }
+    return give(o + "]");
+}
 
 // Every fixed text of the page and the menu bar, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* pz_texts() {

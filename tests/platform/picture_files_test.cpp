@@ -352,6 +352,36 @@ TEST(PictureWrite, PngInABuildWithoutItSaysSoAndWritesNothing) {
 }
 #endif
 
+// The table every writer reads: a name finds its row by its end in any
+// case, and a row that can write writes what its name says.
+TEST(PictureFormats, ANameFindsItsRowAndEachRowWritesItsKind) {
+    const struct {
+        const char* name;
+        const char* extension;  // nullptr: no row
+    } names[] = {
+        {"casa.bmp", ".bmp"}, {"CASA.BMP", ".bmp"}, {"d/x.Bmp", ".bmp"}, {"saida.PNG", ".png"},
+        {".png", ".png"},     {"x.jpg", nullptr},   {"bmp", nullptr},    {"casa.bmp.txt", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& n : names) {
+        const PictureFormat* f = pictureFormatOf(n.name);
+        EXPECT_EQ(f ? std::string(f->extension) : "none", n.extension ? n.extension : "none") << n.name;
+    }
+    TempFolder dir;
+    const PixelImage img = patternImage(3, 2);
+    for (const PictureFormat& f : pictureFormats()) {
+        SCOPED_TRACE(std::string(f.extension));
+        if (!f.canWrite()) continue;
+        const std::string path = dir / ("saida" + std::string(f.extension));
+        ASSERT_TRUE(writePicture(img, path).ok);
+        EXPECT_EQ(fileBytes(path), f.encode(img));
+    }
+    // A name of no known kind gets the first row's.
+    ASSERT_TRUE(writePicture(img, dir / "sem-tipo.txt").ok);
+    EXPECT_EQ(fileBytes(dir / "sem-tipo.txt"), pictureFormats().front().encode(img));
+    EXPECT_EQ(pictureFormats().front().extension, ".bmp");
+}
+
 std::string saveMessage(const std::string& path, const char* reason) {
     return "Não foi possível salvar o desenho em \"" + path + "\": " + reason;
 }
