@@ -1,7 +1,7 @@
 """A class with the real window: a pasted lesson, the keyboard given back by
 a click on the drawing and by every box that closes, the reference under F1,
-hints over the drawing, undo and redo of a figure and of LIMPAR, and a window
-that cannot shrink.
+hints over the drawing, undo and redo of a figure and of LIMPAR, lines typed
+ahead while a tree is drawn, and a window that cannot shrink.
 Run with and without a window manager (--openbox): without one nobody but
 the program itself hands the keyboard back."""
 
@@ -151,6 +151,26 @@ def undo_redo(c):
     c.shows(cleared, "refeito-limpar")
 
 
+def typed_ahead(c):
+    """A child types on while «ARVORE 22» is drawn: every key, Enter included,
+    is typed in order once the tree has ended."""
+    ahead = ["f 50", "d 90", "f 30"]
+    lines = c.lines + ["ARVORE 22"] + [l.upper() for l in ahead]
+    final, state = c.ctx.lote.render(lines, janela=c.win.frame_size(), nome=NAME)
+    c.d.type("arvore 22")
+    c.d.key("Return")
+    for line in ahead:
+        c.d.type(line, delay=5)
+        c.d.key("Return")
+    masks = [harness.arrow_mask(state), harness.HELP_CORNER]
+    if not harness.diff(c.win.canvas(), final.crop(0, 0, harness.CANVAS_W, harness.VISIBLE_H), masks):
+        raise harness.Failure("a ARVORE 22 terminou antes das teclas digitadas durante ela")
+    c.lines = lines
+    c.shows(c.lines, "digitado-durante-a-arvore")
+    harness.wait_for("a caixa vazia depois das linhas", lambda: harness.ink_columns(c.win.box()) <= 2,
+                     harness.PATIENCE)
+
+
 def cannot_shrink(c):
     wid = c.win.wid
     _x, _y, w, h = c.win.outer()
@@ -169,6 +189,7 @@ def test(ctx):
     reference(c)
     hints(c)
     undo_redo(c)
+    typed_ahead(c)
     cannot_shrink(c)
 
 
