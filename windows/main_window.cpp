@@ -759,8 +759,18 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         // A click on the drawing gives the keyboard back to the command box.
         ::SetFocus(box_);
         return 0;
+    case WM_ACTIVATE:
+        // The control that had the keys gets them back when the window does
+        // (the help object stays available across a box or another program).
+        if (LOWORD(wp) == WA_INACTIVE) {
+            const HWND f = ::GetFocus();
+            if (f && ::IsChild(hwnd_, f)) lastFocus_ = f;
+        } else if (!ending_) {
+            ::SetFocus(lastFocus_ && ::IsWindowEnabled(lastFocus_) ? lastFocus_ : box_);
+        }
+        return 0;
     case WM_SETFOCUS:
-        ::SetFocus(box_);
+        ::SetFocus(lastFocus_ && ::IsWindowEnabled(lastFocus_) ? lastFocus_ : box_);
         return 0;
     case WM_TIMER:
         if (wp == kHintTimer) {

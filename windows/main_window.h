@@ -95,6 +95,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND box_ = nullptr;
     HWND help_ = nullptr;
+    HWND lastFocus_ = nullptr;  // the control with the keys when the window was left
     HMENU menu_ = nullptr;
     HFONT boxFont_ = nullptr;
     HFONT noteFont_ = nullptr;
