@@ -7,7 +7,8 @@
 #                                       (em PASTA-sem-qt);
 #                                       os dois comparados bit a bit com o mesmo
 #                                       núcleo para Windows (PASTA-windows, no
-#                                       Wine) e para WebAssembly (PASTA-web, no node)
+#                                       Wine) e para WebAssembly (PASTA-web, no node);
+#                                       a janela do Windows e o seu instalador, no Wine
 #   ./scripts/testar.sh --sanitizadores com AddressSanitizer e UBSan, em outra pasta
 #   ./scripts/testar.sh --web           só a compilação normal e os testes da edição
 #                                       web, no Chromium (também rodam no primeiro)
@@ -37,14 +38,19 @@ if [ "$SANITIZADORES" -eq 0 ]; then
   # node): the cruzado.* tests of both Linux builds below compare it with
   # theirs, bit for bit.
   CRUZADOS=()
+  JANELA_WINDOWS=()
   if [ "$SO_WEB" -eq 0 ]; then
-    compilar_cruzado windows "$PASTA-windows" pintaluz-lote
+    # With the Windows window and its MSI, which the normal build tests
+    # under Wine (tests/windows).
+    compilar_cruzado windows "$PASTA-windows" pintaluz-lote pintaluz pintaluz_msi
+    JANELA_WINDOWS=(-DPINTALUZ_WINDOWS_BIN="$PASTA-windows/bin")
     compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web -- -DBUILD_TESTING=ON
     CRUZADOS=(-DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe"
               -DPINTALUZ_LOTE_WEB="$PASTA-web/bin/pintaluz-lote.js"
               -DPINTALUZ_CORE_TESTS_WEB="$PASTA-web/bin/core_tests_web.js")
   fi
-  compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON ${CRUZADOS[@]+"${CRUZADOS[@]}"}
+  compilar "$PASTA" -DBUILD_TESTING=ON -DPINTALUZ_BENCHMARKS=ON -DPINTALUZ_REQUIRE_E2E=ON ${CRUZADOS[@]+"${CRUZADOS[@]}"} \
+    ${JANELA_WINDOWS[@]+"${JANELA_WINDOWS[@]}"}
   FILTRO=()
 else
   PASTA="${PINTALUZ_PASTA_COMPILACAO:-$RAIZ/build-sanitizadores}"

@@ -335,6 +335,7 @@ class XConnection:
             raise Failure("o servidor X recusou a conexão")
         setup = _recv(self.s, struct.unpack_from("<H", head, 6)[0] * 4)
         self.id_base = struct.unpack_from("<I", setup, 4)[0]
+        self.min_keycode, self.max_keycode = setup[26], setup[27]
         vendor_len, = struct.unpack_from("<H", setup, 16)
         formats = setup[21]
         screens_at = 32 + (vendor_len + 3) // 4 * 4 + 8 * formats

@@ -1,0 +1,176 @@
+"""A child's session in pintaluz.exe under Wine, typed with xdotool: the name
+prompt and the greeting, the README's first lesson typed in lower case, a
+name with accents, a long figure stopped with Esc, undo and redo, paste,
+SALVAR then ABRIR, the help object and F1, the about box and "&Sair". Each
+drawing is compared, pixel by pixel, with pintaluz-lote.exe's."""
+
+import os
+import re
+import time
+
+import wine  # first: it finds the e2e harness
+import harness  # noqa: E402
+
+NAME = "ana lu"  # lower case and a blank: the prompt keeps the name exactly as typed
+NOTE_PAPER = (255, 250, 205)
+
+
+def first_lesson(readme):
+    with open(readme, encoding="utf-8") as f:
+        text = f.read()
+    block = re.search(r"## Uma primeira aula.*?```\n(.*?)```", text, re.S)
+    if not block:
+        raise harness.Failure("o README não tem a primeira aula")
+    return [l for l in block.group(1).splitlines() if l.strip()]
+
+
+def new_windows(ctx, before, pattern):
+    return [w for w in ctx.display.windows(pattern) if w not in before]
+
+
+def expect(ctx, win, lines, name):
+    """The canvas equals pintaluz-lote.exe's for the lines, the arrow aside."""
+    picture, state = ctx.lote.render(lines, janela=win.janela(), nome=NAME)
+    win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name=name)
+
+
+def menu(ctx, win, *keys):
+    ctx.display.focus(win.wid)
+    ctx.display.key(*keys)
+
+
+def test(ctx):
+    lesson = first_lesson(ctx.readme)
+    win = ctx.window()
+    win.find()
+
+    # The name prompt and the greeting, both captioned "Logo", over the window.
+    prompt = win.dialog("a pergunta do nome")
+    ctx.display.focus(prompt)
+    ctx.display.type(NAME)
+    ctx.display.key("Return")
+    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
+    win.dismiss(win.dialog("a saudação", exclude=(prompt,)))
+    win.locate_canvas()
+
+    # The first lesson, typed in lower case: every key is upper-cased on the way.
+    lines = []
+    for line in lesson:
+        win.send_line(line.lower())
+        lines.append(line)
+    expect(ctx, win, lines, "primeira_aula")
+    saved, by_lote = os.path.join(ctx.workdir, "CASA.bmp"), os.path.join(ctx.lote.workdir, "CASA.bmp")
+    if not os.path.isfile(saved):
+        raise harness.Failure("SALVAR CASA não gravou CASA.bmp na pasta")
+    with open(saved, "rb") as a, open(by_lote, "rb") as b:
+        if a.read() != b.read():
+            raise harness.Failure("CASA.bmp difere, byte a byte, do que o pintaluz-lote.exe grava")
+
+    # Accents typed as a child types them become the file's name, upper-cased.
+    win.send_line("salvar ação")
+    harness.wait_for("AÇÃO.bmp", lambda: os.path.isfile(os.path.join(ctx.workdir, "AÇÃO.bmp")), 10)
+    lines.append("SALVAR AÇÃO")
+
+    # A long figure shows the note over the drawing and stops at Esc; the next
+    # lines run at once.
+    ctx.display.type("arvore 24")
+    ctx.display.key("Return")
+    harness.wait_for("a nota «Desenhando…»", lambda: win.canvas().count(NOTE_PAPER) > 200, harness.PATIENCE)
+    ctx.display.key("Escape")
+    harness.wait_for("a nota fora da tela depois de Esc", lambda: win.canvas().count(NOTE_PAPER) == 0,
+                     harness.PATIENCE)
+    for line in ("limpar", "inicio"):
+        win.send_line(line)
+    lines = ["LIMPAR", "INICIO"]  # what is on the canvas from here: the colours and the pen stay
+    before_clear = lesson[:-1]  # SALVAR changes nothing on the canvas
+    expect(ctx, win, before_clear + lines, "depois_do_esc")
+
+    # Undo and redo with the box empty: the last line goes and comes back.
+    win.send_line("f 80")
+    ctx.display.key("ctrl+z")
+    expect(ctx, win, before_clear + lines, "desfeito")
+    ctx.display.key("ctrl+y")
+    lines.append("F 80")
+    expect(ctx, win, before_clear + lines, "refeito")
+
+    # Pasted text: each line break an Enter, the rest left in the box.
+    owner = ctx.display.own_selections("pular 40,-30\nf 25\nd 9")
+    try:
+        ctx.display.key("ctrl+v")
+        lines += ["PULAR 40,-30", "F 25"]
+        expect(ctx, win, before_clear + lines, "colado")
+    finally:
+        owner.stop()
+    ctx.display.key("BackSpace", "BackSpace", "BackSpace")
+    harness.wait_for("a caixa vazia", lambda: harness.ink_columns(win.box()) <= 2, 10)
+
+    # ABRIR lays the saved drawing under the canvas.
+    win.send_line("abrir casa")
+    lines.append("ABRIR CASA")
+    expect(ctx, win, lesson + lines, "aberto")
+
+    # The help object: inert until "&Sintaxe dos comandos"; then the first
+    # pointer pass says to double-click, once; the double click and F1 open
+    # Logo.txt in the program Windows has for it.
+    x, y = win.canvas_at
+    ctx.display.xdotool("mousemove", x + 588, y + 16)
+    time.sleep(0.5)
+    if ctx.display.windows("^Logo$"):
+        raise harness.Failure("o objeto de ajuda respondeu antes de Sintaxe dos comandos")
+    menu(ctx, win, "alt+a", "s")
+    ctx.display.xdotool("mousemove", x + 590, y + 18)
+    ctx.display.xdotool("mousemove", x + 586, y + 14)
+    win.dismiss(win.dialog("a dica do duplo clique"))
+    before = set(ctx.display.windows(""))
+    ctx.display.xdotool("mousemove", x + 588, y + 16)
+    ctx.display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    notepad = harness.wait_for("o Logo.txt aberto pelo duplo clique", lambda: new_windows(ctx, before, "Logo"), 30)
+    if ctx.display.windows("^Logo$"):
+        raise harness.Failure("a dica apareceu uma segunda vez")
+    for w in notepad:
+        ctx.display.close(w)
+    harness.wait_for("o bloco de notas fechado", lambda: not new_windows(ctx, before, "Logo"), 20)
+    before = set(ctx.display.windows(""))
+    menu(ctx, win, "F1")
+    notepad = harness.wait_for("o Logo.txt aberto pelo F1", lambda: new_windows(ctx, before, "Logo"), 30)
+    for w in notepad:
+        ctx.display.close(w)
+    harness.wait_for("o bloco de notas fechado", lambda: not new_windows(ctx, before, "Logo"), 20)
+
+    # The about box: the flower under the pointer over the second line, gone
+    # over the box's own surface.
+    menu(ctx, win, "alt+a", "i")
+    about = harness.wait_for("a caixa Informações", lambda: ctx.display.windows("^Informações sobre o projeto$"), 15)[0]
+    ax, ay, aw, ah = ctx.display.geometry(about)
+    shot = ctx.display.screenshot()
+    shot.crop(ax, ay, aw, ah).save_png(os.path.join(ctx.workdir, "sobre.png"))
+    # The client area: centred in the frame, the frame's bottom edge as thin as its sides.
+    side = (aw - 333) // 2
+    cx, cy = ax + side, ay + ah - side - 116
+
+    def picture_box():
+        return ctx.display.screenshot().crop(cx + 112, cy + 32, 41, 57)
+
+    # The box opens with no picture: what the picture box shows now is the
+    # box's face and the second line's text over it.
+    empty = picture_box()
+
+    def flower_pixels():
+        return len(harness.diff(picture_box(), empty))
+
+    ctx.display.xdotool("mousemove", cx + 60, cy + 60)
+    harness.wait_for("a flor", lambda: flower_pixels() > 200, 10)
+    ctx.display.xdotool("mousemove", cx + 20, cy + 85)
+    harness.wait_for("a flor apagada", lambda: flower_pixels() == 0, 10)
+    ctx.display.close(about)
+    harness.wait_for("a caixa Informações fechada", lambda: about not in ctx.display.windows(""), 10)
+
+    # "&Sair" ends the program at once, nothing asked.
+    menu(ctx, win, "alt+s")
+    code = win.wait_exit(30)
+    if code != 0:
+        raise harness.Failure("Sair terminou o programa com o código %s" % code)
+
+
+if __name__ == "__main__":
+    raise SystemExit(wine.main(test, timeout=400))
