@@ -271,7 +271,10 @@ int MainWindow::run() {
             applyEffects();
             continue;
         }
-        if (startupDone_ && options_.quitWhenDone && !ending_) quit();
+        if (startupDone_ && options_.quitWhenDone && !ending_) {
+            ::UpdateWindow(hwnd_);  // the last frame shows before the window goes
+            quit();
+        }
         const BOOL r = ::GetMessageW(&m, nullptr, 0, 0);
         if (r == 0) return int(m.wParam);
         if (r == -1) return 1;
