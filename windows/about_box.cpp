@@ -7,6 +7,7 @@
 #include "interpreter/dispatcher.h"
 #include "platform/design.h"
 #include "platform/headless/headless_host.h"
+#include "pintaluz/version.h"
 #include "platform/texts.h"
 #include "windows/flor.h"
 #include "windows/wide.h"
@@ -76,13 +77,16 @@ void paintBox(AboutBox& b, HDC dc) {
     HGDIOBJ old = ::SelectObject(dc, b.font);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-    const std::wstring first = widen(texts::kAboutFirstCredit), second = widen(texts::kAboutSecondCredit);
-    RECT r1 = scaled(design::kAboutLabel1, s), r2 = scaled(design::kAboutLabel2, s),
-         r3 = scaled(design::kAboutFolderLine, s);
     const UINT centred = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-    ::DrawTextW(dc, first.c_str(), int(first.size()), &r1, centred);
-    ::DrawTextW(dc, second.c_str(), int(second.size()), &r2, centred);
-    ::DrawTextW(dc, b.folderLine.c_str(), int(b.folderLine.size()), &r3, centred | DT_PATH_ELLIPSIS);
+    const auto line = [&](const std::wstring& text, const design::Rect& where, UINT more = 0) {
+        RECT r = scaled(where, s);
+        ::DrawTextW(dc, text.c_str(), int(text.size()), &r, centred | more);
+    };
+    line(widen(texts::kAboutFirstCredit), design::kAboutLabel1);
+    line(widen(texts::kAboutSecondCredit), design::kAboutLabel2);
+    line(b.folderLine, design::kAboutFolderLine, DT_PATH_ELLIPSIS);
+    line(widen(texts::aboutVersion(kVersion)), design::kAboutVersionLine);
+    line(widen(texts::kAboutLicence), design::kAboutLicenceLine);
     ::SelectObject(dc, old);
 }
 
@@ -124,8 +128,9 @@ LRESULT CALLBACK aboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_MOVE) return 0;
         break;
-    case WM_KEYDOWN:
-        if (wp == VK_ESCAPE) ::DestroyWindow(hwnd);
+    case WM_COMMAND:
+        // OK, Enter or Esc: the box closes as its close box does.
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) ::DestroyWindow(hwnd);
         return 0;
     case WM_CLOSE:
         ::DestroyWindow(hwnd);
@@ -173,10 +178,17 @@ void runAboutBox(HWND owner, int scale, const std::string& drawingsFolder) {
         return;
     }
     if (HMENU sys = ::GetSystemMenu(b.hwnd, FALSE)) ::DeleteMenu(sys, SC_MOVE, MF_BYCOMMAND);
+    // An OK button, so that the box closes with no frame to close it by.
+    const RECT ok = scaled(design::kAboutOkButton, scale);
+    HWND button = ::CreateWindowExW(0, L"BUTTON", widen(texts::kOk).c_str(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok.left, ok.top,
+                                    ok.right - ok.left, ok.bottom - ok.top, b.hwnd, HMENU(IDOK),
+                                    ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(button, WM_SETFONT, WPARAM(b.font), FALSE);
     openBox = &b;
     ::EnableWindow(owner, FALSE);
     ::ShowWindow(b.hwnd, SW_SHOW);
-    ::SetFocus(b.hwnd);
+    ::SetFocus(button);
     MSG m;
     while (!b.closed) {
         const BOOL got = ::GetMessageW(&m, nullptr, 0, 0);
@@ -185,6 +197,7 @@ void runAboutBox(HWND owner, int scale, const std::string& drawingsFolder) {
             break;
         }
         if (got == -1) break;
+        if (::IsDialogMessageW(b.hwnd, &m)) continue;  // Enter, Esc and Tab as in a dialog
         ::TranslateMessage(&m);
         ::DispatchMessageW(&m);
     }

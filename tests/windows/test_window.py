@@ -146,7 +146,7 @@ def test(ctx):
     shot.crop(ax, ay, aw, ah).save_png(os.path.join(ctx.workdir, "sobre.png"))
     # The client area: centred in the frame, the frame's bottom edge as thin as its sides.
     side = (aw - 333) // 2
-    cx, cy = ax + side, ay + ah - side - 116
+    cx, cy = ax + side, ay + ah - side - 178
 
     def picture_box():
         return ctx.display.screenshot().crop(cx + 112, cy + 32, 41, 57)
@@ -162,7 +162,9 @@ def test(ctx):
     harness.wait_for("a flor", lambda: flower_pixels() > 200, 10)
     ctx.display.xdotool("mousemove", cx + 20, cy + 85)
     harness.wait_for("a flor apagada", lambda: flower_pixels() == 0, 10)
-    ctx.display.close(about)
+    # Enter is its OK button.
+    ctx.display.focus(about)
+    ctx.display.key("Return")
     harness.wait_for("a caixa Informações fechada", lambda: about not in ctx.display.windows(""), 10)
 
     # "&Sair" ends the program at once, nothing asked.
