@@ -63,6 +63,7 @@ void Session::paste(const QString& text) {
 }
 
 void Session::typeLine(const std::string& cp1252) {
+    if (meter_ && !busy()) BenchMeter::log("enter");  // it is typed, Enter and all, at once
     ++depth_;
     lines_.typeLine(cp1252);
     --depth_;
@@ -72,14 +73,16 @@ void Session::typeLine(const std::string& cp1252) {
 bool Session::escape() {
     if (meter_ && figureRunning()) BenchMeter::log("esc");
     ++depth_;
+    stopping_ = true;
     const bool stopped = lines_.escape();
     --depth_;
-    if (meter_ && wasRunning_ && !figureRunning()) meter_->figureEnded("parada");
     settle();
     return stopped;
 }
 
 bool Session::undo() {
+    if (meter_ && figureRunning()) BenchMeter::log("esc");
+    stopping_ = true;
     ++depth_;
     const bool done = lines_.undo();
     --depth_;
@@ -88,6 +91,7 @@ bool Session::undo() {
 }
 
 bool Session::redo() {
+    stopping_ = true;
     ++depth_;
     const bool done = lines_.redo();
     --depth_;
@@ -109,7 +113,9 @@ void Session::settle() {
         lines_.runFor(sliceNs_);
         --depth_;
     }
+    if (meter_ && wasRunning_ && !figureRunning()) meter_->figureEnded(stopping_ ? "parada" : "fim");
     wasRunning_ = figureRunning();
+    stopping_ = false;
     if (busy() && !sliceTimer_.isActive()) sliceTimer_.start();
     SessionEffects fx = lines_.takeEffects();
     if (fx.hintCleared) emit hintCleared();
@@ -147,10 +153,7 @@ void Session::runSlice() {
     ++depth_;
     lines_.runFor(budget);
     --depth_;
-    if (meter_ && running) {
-        meter_->sliceTook(nsSince(t));
-        if (!figureRunning()) meter_->figureEnded("fim");
-    }
+    if (meter_ && running) meter_->sliceTook(nsSince(t));
     if (figureRunning() && framePending_ && nsSince(lastFrame_) >= kFrameNs) presentFrame();
     settle();
 }

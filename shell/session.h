@@ -86,6 +86,7 @@ private:
     // that falls due then waits for the next turn.
     int depth_ = 0;
     bool wasRunning_ = false;
+    bool stopping_ = false;  // Esc, undo or redo: a figure that ends now was stopped
 
     // PINTALUZ_MEDIR=1: timestamps on standard error for the benchmarks.
     BenchMeter* meter_ = nullptr;
