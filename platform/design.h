@@ -43,6 +43,9 @@ inline constexpr Rect kAboutFolderLine{0, 92, 329, 20};
 inline constexpr Rect kAboutVersionLine{0, 112, 329, 18};
 inline constexpr Rect kAboutLicenceLine{0, 130, 329, 18};
 inline constexpr Rect kAboutOkButton{129, 150, 75, 23};
+// Where the about box's picture is cut from the flower the program draws
+// (resources/about/flor.txt) on a canvas of the design size.
+inline constexpr Rect kAboutFlowerCut{287, 174, kAboutImage.width, kAboutImage.height};
 inline constexpr const char* kAboutPictureFile = "logotavo.jpg";
 
 // The longest line a script may have, in characters: as many as the

@@ -67,7 +67,11 @@ Canvas::Result PixelCanvas::loadPicture(const std::string& path) {
     return r;
 }
 
-Canvas::Result PixelCanvas::save(const std::string& path) const { return writePicture(image_, path); }
+Canvas::Result PixelCanvas::save(const std::string& path) const {
+    Result r = writePicture(image_, path);
+    if (r.ok && saved_) saved_(path);
+    return r;
+}
 
 CanvasSnapshot PixelCanvas::snapshot() const {
     return CanvasSnapshot{image_, background_, penWidth_, mode_, picture_};

@@ -2,6 +2,7 @@
 // The canvas over one persistent pixel image, drawn by our own raster: the
 // window shows it, the batch renderer and the tests use it with no window.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
 
     // Lays a picture under the drawing, as a successful load does.
     void setPicture(PixelImage picture);
+    // Told the path of every file save() has written whole (the web page
+    // keeps each in the browser).
+    void onSaved(std::function<void(const std::string& path)> observer) { saved_ = std::move(observer); }
 
     // The persistent image. Its memory moves only when the canvas grows.
     const PixelImage& image() const { return image_; }
@@ -62,6 +66,7 @@ private:
     DrawMode mode_ = DrawMode::Copy;
     PixelRect dirty_;
     bool watching_ = true;
+    std::function<void(const std::string&)> saved_;
 };
 
 }  // namespace pintaluz

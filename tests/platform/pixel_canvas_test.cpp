@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/pixel_canvas.h"
 #include "tests/support/pixels.h"
+#include "tests/support/temp_folder.h"
 
 namespace pintaluz {
 namespace {
@@ -124,6 +127,20 @@ TEST(PixelCanvas, GrowsNoFurtherThanThePictureLimit) {
     EXPECT_EQ(c.image().width(), kMaxPictureSide);
     EXPECT_EQ(c.image().height(), 31);
     EXPECT_EQ(c.image().pixel(10, 10), kRed.word());
+}
+
+// The web page keeps in the browser every file a save wrote, and only those.
+TEST(PixelCanvas, TheSaveObserverHearsOfEveryFileWrittenWhole) {
+    testing::TempFolder folder;
+    PixelCanvas c(8, 8, kBack);
+    std::vector<std::string> heard;
+    c.onSaved([&heard](const std::string& path) { heard.push_back(path); });
+    const std::string good = (folder.path() / "A.bmp").string();
+    const std::string noFolder = (folder.path() / "nada" / "B.bmp").string();
+    EXPECT_TRUE(c.save(good).ok);
+    EXPECT_FALSE(c.save(noFolder).ok);
+    EXPECT_TRUE(c.save(good).ok);
+    EXPECT_EQ(heard, (std::vector<std::string>{good, good}));
 }
 
 }  // namespace
