@@ -68,40 +68,59 @@ void appendField(std::string& out, std::string_view key, std::string_view value)
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pz_start() { session = std::make_unique<WebSession>(); }
-EMSCRIPTEN_KEEPALIVE void pz_restart() {
-    session->restart();
-    lastHint.clear();
-}
+EMSCRIPTEN_KEEPALIVE void pz_restart() { session->restart(); }
 EMSCRIPTEN_KEEPALIVE void pz_set_name(const char* utf8) { session->setUserName(utf8); }
 
-// The key's outcome: the character to insert times 256, plus 1 when a line
-// ran, 2 when the box's text changed, 4 while a figure runs.
-EMSCRIPTEN_KEEPALIVE int pz_key(unsigned codePoint, const char* boxUtf8) {
-    KeyOutcome k = session->keyPress(char32_t(codePoint), boxUtf8);
-    if (k.ranLine) lastHint = std::move(k.hint);
-    return int(k.insert) * 256 | (k.ranLine ? 1 : 0) | (k.boxChanged ? 2 : 0) | (session->figureRunning() ? 4 : 0);
-}
-// The hint of the last line that ran; empty for none.
-EMSCRIPTEN_KEEPALIVE const char* pz_hint() { return give(lastHint); }
-EMSCRIPTEN_KEEPALIVE int pz_undo() { return session->undo() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int pz_redo() { return session->redo() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int pz_run_slice(double ms) { return session->runSlice(ms) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE void pz_stop() { session->stopFigure(); }
-EMSCRIPTEN_KEEPALIVE int pz_running() { return session->figureRunning() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* pz_box_text() { return give(session->boxText()); }
+// --- The line session, as interpreter/line_session.h says ------------------
+// Each call gathers effects; pz_effects() takes them.
 
-EMSCRIPTEN_KEEPALIVE int pz_message_count() { return int(session->host().messages().size()); }
-EMSCRIPTEN_KEEPALIVE const char* pz_take_message() {
-    auto& m = session->host().messages();
-    if (m.empty()) return give({});
-    std::string first = std::move(m.front());
-    m.erase(m.begin());
-    return give(std::move(first));
+EMSCRIPTEN_KEEPALIVE void pz_key(unsigned codePoint) { session->lines().key(char32_t(codePoint)); }
+// The page's own editing of the box (Delete, a cut, the caret moved); the
+// selection in characters, which are the page's UTF-16 units.
+EMSCRIPTEN_KEEPALIVE void pz_set_box(const char* utf8, int selStart, int selEnd) {
+    session->lines().setBox(BoxState{cp1252::fromUtf8(utf8), selStart, selEnd});
+}
+EMSCRIPTEN_KEEPALIVE void pz_paste(const char* utf8) { session->lines().paste(utf8); }
+EMSCRIPTEN_KEEPALIVE int pz_escape() { return session->lines().escape() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pz_undo() { return session->lines().undo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pz_redo() { return session->lines().redo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void pz_recall(int step) { session->lines().recall(step); }
+EMSCRIPTEN_KEEPALIVE void pz_run_for(double ms) { session->lines().runFor(std::int64_t(ms * 1e6)); }
+EMSCRIPTEN_KEEPALIVE int pz_busy() { return session->lines().busy() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pz_line_running() { return session->lines().lineRunning() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pz_unsaved_drawing() { return session->lines().unsavedDrawing() ? 1 : 0; }
+
+// What to do since the last call: 1 show the box, 2 present a frame, 4 the
+// note changed, 8 the hint goes, 16 a hint to show (pz_hint).
+EMSCRIPTEN_KEEPALIVE int pz_effects() {
+    SessionEffects fx = session->lines().takeEffects();
+    lastHint = fx.hint.value_or(std::string());
+    return (fx.boxChanged ? 1 : 0) | (fx.frame ? 2 : 0) | (fx.noteChanged ? 4 : 0) | (fx.hintCleared ? 8 : 0) |
+           (fx.hint ? 16 : 0);
+}
+EMSCRIPTEN_KEEPALIVE const char* pz_hint() { return give(lastHint); }
+EMSCRIPTEN_KEEPALIVE const char* pz_box_text() { return give(cp1252::toUtf8(session->lines().box().text)); }
+EMSCRIPTEN_KEEPALIVE int pz_box_sel_start() { return session->lines().box().selStart; }
+EMSCRIPTEN_KEEPALIVE int pz_box_sel_end() { return session->lines().box().selEnd; }
+// The note over the drawing: 1 "Desenhando…", 2 "continuando…", 0 none.
+EMSCRIPTEN_KEEPALIVE int pz_note() {
+    const LineSession& l = session->lines();
+    return l.drawingNote() ? 1 : l.continuing() ? 2 : 0;
+}
+
+// The messages shown since the last call, as a JSON array of strings.
+EMSCRIPTEN_KEEPALIVE const char* pz_take_messages() {
+    std::string o = "[";
+    for (const std::string& m : session->host().takeMessages()) {
+        if (o.size() > 1) o += ',';
+        appendJson(o, m);
+    }
+    return give(o + "]");
 }
 // The files saved since the last call, one path a line (UTF-8); empty for none.
 EMSCRIPTEN_KEEPALIVE const char* pz_take_written() {
     std::string all;
-    for (const std::string& p : session->host().storedCanvas().takeWritten()) all += p + "\n";
+    for (const std::string& p : session->takeWritten()) all += p + "\n";
     return give(std::move(all));
 }
 
@@ -123,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_arrow_rgba() { return session->arrow
 
 // The drawing as the BMP file SALVAR writes; its size from pz_bytes_size.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_encode_bmp() {
-    returnedBytes = encodeBmp24(session->host().storedCanvas().pixelCanvas().image());
+    returnedBytes = encodeBmp24(session->host().pixelCanvas().image());
     return returnedBytes.data();
 }
 EMSCRIPTEN_KEEPALIVE int pz_bytes_size() { return int(returnedBytes.size()); }
@@ -149,7 +168,8 @@ EMSCRIPTEN_KEEPALIVE int pz_help_find(const char* typedUtf8, int from, int backw
 // The about box's picture, 41 by 57 RGBA pixels: the flower drawn by the
 // program itself on a canvas of its own, cut where the window's picture is.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_flower() {
-    constexpr int kX = 287, kY = 174, kW = 41, kH = 57;
+    constexpr design::Rect cut = design::kAboutFlowerCut;
+    constexpr int kX = cut.x, kY = cut.y, kW = cut.width, kH = cut.height;
     HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, std::string(kDrawingsFolder));
     Engine e(host);
     startUp(e);
@@ -188,6 +208,25 @@ EMSCRIPTEN_KEEPALIVE const char* pz_picture_formats() {
     return give(o + "]");
 }
 
+// The design values the page lays out and times by, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* pz_design() {
+    const design::Rect f = design::kAboutFlowerCut;
+    std::string o = "{";
+    const auto field = [&o](const char* key, int value) {
+        if (o.size() > 1) o += ',';
+        appendJson(o, key);
+        o += ':' + std::to_string(value);
+    };
+    field("canvasWidth", design::kCanvasWidth);
+    field("canvasHeight", design::kCanvasHeight);
+    field("sliceMs", design::kSliceMs);
+    field("noteDelayMs", design::kDrawingNoteDelayMs);
+    field("hintMs", design::kHintMs);
+    field("flowerWidth", f.width);
+    field("flowerHeight", f.height);
+    return give(o + "}");
+}
+
 // Every fixed text of the page and the menu bar, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     std::string o = "{";
@@ -213,6 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "searchNotFound", texts::kSearchNotFound);
     appendField(o, "drawingNote", texts::kDrawingEscToStop);
     appendField(o, "stopFigure", texts::kStopFigure);
+    appendField(o, "continuing", texts::kContinuing);
     appendField(o, "programStopped", texts::kProgramStopped);
     o += ",\"menus\":[";
     bool firstMenu = true;

@@ -1,10 +1,9 @@
 #include "web/picture_import.h"
 
-#include <cstdio>
-
 #include "interpreter/dispatcher.h"
 #include "platform/bmp.h"
 #include "platform/cp1252.h"
+#include "platform/os/files.h"
 #include "platform/texts.h"
 #include "web/web_session.h"
 
@@ -14,27 +13,7 @@ namespace {
 // Long enough for any name a child picks; short enough for every file system.
 constexpr std::size_t kMaxNameBytes = 64;
 
-bool exists(const std::string& path) {
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
-}
-
-// Written beside the target and renamed over it: never half a file.
-bool writeWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
+bool exists(const std::string& path) { return os::readRegularFile(path, 0).error != os::FileError::NotFound; }
 
 }  // namespace
 
@@ -61,13 +40,13 @@ std::string folderNameFor(const std::string& fileNameUtf8) {
 }
 
 bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::span<const std::uint8_t> bytes) {
-    WebHost& host = session.host();
+    HeadlessHost& host = session.host();
     BmpResult decoded = decodeBmp(bytes);
     if (!decoded.image) {
         host.messageBox(texts::cannotOpenUploadedPicture(fileNameUtf8, decoded.message));
         return false;
     }
-    host.storedCanvas().pixelCanvas().setPicture(std::move(*decoded.image));
+    host.pixelCanvas().setPicture(std::move(*decoded.image));
 
     // Never over a drawing already there: a second picture of the same name gets a number.
     const std::string base = folderNameFor(fileNameUtf8);
@@ -75,8 +54,8 @@ bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::sp
     for (int n = 2; exists(std::string(kDrawingsFolder) + "/" + name + ".bmp") && n < 1000; ++n)
         name = base + std::to_string(n);
     const std::string path = std::string(kDrawingsFolder) + "/" + name + ".bmp";
-    if (writeWhole(path, bytes)) {
-        host.storedCanvas().markWritten(path);
+    if (os::writeFileAtomically(path, bytes) == os::FileError::None) {
+        session.noteWritten(path);
         host.messageBox(texts::uploadedPictureKept(name));
     } else {
         host.messageBox(std::string(texts::kCannotKeepUploadedPicture));

@@ -303,11 +303,7 @@ caso('maiúsculas tecla a tecla, acentos, caracteres fora do conjunto, e o hist�
 
 caso('texto colado: cada quebra de linha um Enter, a linha seguinte depois da figura', async (ctx) => {
   const page = await abrirPronta(ctx);
-  await page.$eval('#comando', (c) => {
-    const dt = new DataTransfer();
-    dt.setData('text/plain', 'cor 4\r\nf 30\narvore 7\nd 90\nf 40\nf 5');
-    c.dispatchEvent(new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true }));
-  });
+  await colar(page, 'cor 4\r\nf 30\narvore 7\nd 90\nf 40\nf 5');
   await esperarOcioso(page);
   igual(await textoDaCaixa(page), 'F 5', 'o que vem depois da última quebra');
   compararPixels(await pixelsDaTela(page), desenhoDoLote(['COR 4', 'F 30', 'ARVORE 7', 'D 90', 'F 40']), 'o texto colado');
@@ -563,10 +559,87 @@ caso('a página responde durante a árvore, e as teclas digitadas ficam para dep
   await page.keyboard.type('f 10');
   // As in the window, the line stays in the box until its figure ends.
   igual(await textoDaCaixa(page), 'ARVORE 22', 'a caixa durante a figura');
+  // Esc drops the figure and what was typed ahead with it.
   await page.keyboard.press('Escape');
   await esperar(page, () => window.pintaluz.idle(), undefined, 'o fim da árvore');
-  igual(await textoDaCaixa(page), 'F 10', 'o que foi digitado durante a figura');
+  igual(await textoDaCaixa(page), '', 'o que foi digitado durante a figura, depois de Esc');
   igual(await page.$eval('#desenhando', (n) => n.hidden), true, 'a nota depois da figura');
+  await page.close();
+});
+
+async function colar(page, texto) {
+  await page.$eval('#comando', (c, t) => {
+    const dt = new DataTransfer();
+    dt.setData('text/plain', t);
+    c.dispatchEvent(new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true }));
+  }, texto);
+}
+
+const ocupada = (page) => page.evaluate(() => !window.pintaluz.idle());
+
+// What the page adds to the line session's own cases: real keys, real
+// pastes and real frames while a figure runs.
+caso('teclas durante a figura, Enter incluído: as linhas rodam em ordem depois dela', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await page.keyboard.type('ARVORE 22');
+  await page.keyboard.press('Enter');
+  for (const l of ['f 50', 'd 90', 'arvore 5']) {
+    await page.keyboard.type(l);
+    await page.keyboard.press('Enter');
+  }
+  await page.keyboard.type('cor 4');
+  igual(await ocupada(page), true, 'a árvore ainda roda depois das teclas');
+  igual(await textoDaCaixa(page), 'ARVORE 22', 'a caixa durante a figura');
+  await esperarOcioso(page);
+  igual(await textoDaCaixa(page), 'COR 4', 'o que vem depois do último Enter');
+  compararPixels(await pixelsDaTela(page), desenhoDoLote(['ARVORE 22', 'F 50', 'D 90', 'ARVORE 5']), 'as linhas digitadas antes');
+  for (const esperado of ['ARVORE 5', 'D 90', 'F 50', 'ARVORE 22']) {
+    await page.keyboard.press('ArrowUp');
+    igual(await textoDaCaixa(page), esperado, 'o histórico das linhas digitadas antes');
+  }
+  await page.close();
+});
+
+caso('Ctrl+Z durante a figura a para e a desfaz, e as teclas digitadas antes vão junto', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  await digitarLinha(page, 'CIRCULOE 40');
+  const antes = await pixelsDaTela(page);
+  await page.keyboard.type('ARVORE 22');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('f 50');
+  await page.keyboard.press('Enter');
+  igual(await ocupada(page), true, 'a árvore ainda roda');
+  await page.keyboard.press('Control+z');
+  await esperarOcioso(page);
+  igual(await textoDaCaixa(page), '', 'a caixa depois de Ctrl+Z');
+  compararPixels(await pixelsDaTela(page), antes, 'o desenho depois de Ctrl+Z durante a árvore');
+  await page.keyboard.press('Control+z');  // and the line before it, as always
+  compararPixels(await pixelsDaTela(page), desenhoDoLote([]), 'depois do segundo Ctrl+Z');
+  await page.close();
+});
+
+caso('texto colado longo: a página responde, Esc descarta o resto; a linha longa demais é cortada com aviso', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  // Ten thousand lines, the last of which would paint the whole canvas.
+  await colar(page, 'D 1\n'.repeat(10000) + 'FUNDO 4\n');
+  // Each evaluation waits for the page's event loop: a page stuck in the
+  // paste would answer only once it had typed it all.
+  igual(await ocupada(page), true, 'a página responde enquanto digita o texto colado');
+  await page.keyboard.type('f');  // typed after the pasted lines, like them
+  await page.keyboard.press('Escape');
+  await esperarOcioso(page);
+  igual(await textoDaCaixa(page), '', 'a caixa depois de Esc');
+  compararPixels(await pixelsDaTela(page), desenhoDoLote([]), 'a tela: FUNDO 4 foi descartado com o resto');
+
+  await colar(page, 'X'.repeat(30001));
+  await esperarOcioso(page);
+  igual((await textoDaCaixa(page)).length, 30001, 'uma linha de 30 001 caracteres, inteira na caixa');
+  await page.$eval('#comando', (c) => { c.value = ''; });
+  await colar(page, 'FUNDO 4' + ' '.repeat(40000) + '\n');
+  await esperarOcioso(page);
+  igual(await page.$eval('#dica', (d) => d.textContent), 'A linha passa de 32767 caracteres; o resto dela foi ignorado',
+        'o aviso da linha cortada');
+  compararPixels(await pixelsDaTela(page), desenhoDoLote(['FUNDO 4']), 'a linha cortada rodou');
   await page.close();
 });
 

@@ -58,9 +58,8 @@ export function askName() {
 // The program's messages, each in a box of its own.
 export async function showProgramMessages() {
   const { pz } = app;
-  const turns = [];
-  while (pz._pz_message_count() > 0) turns.push(message(pz.UTF8ToString(pz._pz_take_message())));
-  await Promise.all(turns);
+  const texts = JSON.parse(pz.UTF8ToString(pz._pz_take_messages()));
+  await Promise.all(texts.map(message));
 }
 
 export function anyDialogOpen() {
@@ -156,8 +155,9 @@ let flowerPainted = false;
 export async function openAbout() {
   if (!flowerPainted) {
     flowerPainted = true;
-    const bytes = new Uint8ClampedArray(app.pz.HEAPU8.buffer, app.pz._pz_flower(), 41 * 57 * 4);
-    byId('sobre-flor').getContext('2d').putImageData(new ImageData(bytes, 41, 57), 0, 0);
+    const { flowerWidth: w, flowerHeight: h } = app.design;
+    const bytes = new Uint8ClampedArray(app.pz.HEAPU8.buffer, app.pz._pz_flower(), w * h * 4);
+    byId('sobre-flor').getContext('2d').putImageData(new ImageData(bytes, w, h), 0, 0);
   }
   await openModal(byId('sobre'), byId('sobre').querySelector('.ok'));
 }

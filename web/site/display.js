@@ -2,8 +2,6 @@
 // pixels, each one a whole number of device pixels.
 import { app, byId } from './program.js';
 
-const WIDTH = 614;
-const HEIGHT = 408;
 const canvasCtx = byId('tela').getContext('2d', { alpha: false });
 const arrowCtx = byId('seta').getContext('2d');
 
@@ -16,8 +14,9 @@ export function fitPixelScale() {
 
 function paint(ctx, ptr, x0, y0, x1, y1) {
   if (x1 <= x0 || y1 <= y0) return;
-  const bytes = new Uint8ClampedArray(app.pz.HEAPU8.buffer, ptr, WIDTH * HEIGHT * 4);
-  ctx.putImageData(new ImageData(bytes, WIDTH, HEIGHT), 0, 0, x0, y0, x1 - x0, y1 - y0);
+  const { canvasWidth: w, canvasHeight: h } = app.design;
+  const bytes = new Uint8ClampedArray(app.pz.HEAPU8.buffer, ptr, w * h * 4);
+  ctx.putImageData(new ImageData(bytes, w, h), 0, 0, x0, y0, x1 - x0, y1 - y0);
 }
 
 export function present() {

@@ -159,6 +159,11 @@ async function start() {
   const { pz } = app;
   pz._pz_start();
   app.texts = JSON.parse(pz.UTF8ToString(pz._pz_texts()));
+  app.design = JSON.parse(pz.UTF8ToString(pz._pz_design()));
+  for (const id of ['tela', 'seta']) {
+    byId(id).width = app.design.canvasWidth;
+    byId(id).height = app.design.canvasHeight;
+  }
   fillTexts();
   present();
   byId('carregando').hidden = true;

@@ -23,8 +23,8 @@ export function programModuleUrl() {
   return withoutVectors ? './pintaluz-basico.js' : './pintaluz.js';
 }
 
-// The running program and its texts, set once at start-up.
-export const app = { pz: null, texts: null };
+// The running program, its texts and its design values, set once at start-up.
+export const app = { pz: null, texts: null, design: null };
 
 export function withCString(s, f) {
   const { pz } = app;

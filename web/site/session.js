@@ -1,75 +1,91 @@
-// The command box over the program's session: keys in, the box, the hint,
-// the note and the frames out; a running figure in slices between which
-// the page keeps answering.
-import { afterMessages, anyDialogOpen, showProgramMessages } from './dialogs.js';
-import { present, presentNextFrame } from './display.js';
+// The command box over the program's line session: keys, pasted text, Esc,
+// undo and the history go in; the box, the hint, the note and the frames
+// come out. Every rule of a line's life is the session's (typed-ahead keys,
+// paste, undo during a figure); the page only runs it in slices between
+// which it keeps answering.
+import { anyDialogOpen, showProgramMessages } from './dialogs.js';
 import { giveCommandTheKeys } from './focus.js';
+import { present, presentNextFrame } from './display.js';
 import { app, byId, withCString } from './program.js';
 import { storeWrittenFiles } from './storage.js';
 
-// A running figure runs this long at a time before the page looks at its
-// keys and the display again.
-const SLICE_MS = 7;
-// The note that a figure is being drawn, only for one that takes long
-// enough to be seen: a circle must not make it flash.
-const NOTE_AFTER_MS = 300;
+// pz_effects()
+const BOX = 1;
+const FRAME = 2;
+const NOTE = 4;
+const HINT_GONE = 8;
+const HINT = 16;
 
 const command = byId('comando');
 let ready = false;    // the name has been asked: lines may run
-let running = false;  // a figure runs in slices
-let figureStart = 0;
-const history = [];
-let historyPos = 0;
-let draft = '';
+let running = false;  // slices are under way
+let hintTimer = 0;
 
-// A hint shows beside the drawing, never in it, until the next key.
+// A hint shows beside the drawing, never in it, until the next key or for
+// a while, as in the window.
 function showHint(text) {
   const hint = byId('dica');
   hint.textContent = text;
   hint.hidden = text === '';
+  clearTimeout(hintTimer);
+  if (text !== '') hintTimer = setTimeout(() => showHint(''), app.design.hintMs);
 }
 
-function afterProgramWrote() {
-  present();
-  storeWrittenFiles(app.pz);
-  showProgramMessages();
+function showNote() {
+  const note = byId('desenhando');
+  const which = app.pz._pz_note();
+  note.textContent = which === 1 ? app.texts.drawingNote : which === 2 ? app.texts.continuing : '';
+  note.hidden = which === 0;
 }
 
-function type(ch) {
-  if (!ready) return;
+function showBox() {
   const { pz } = app;
-  const cp = ch === '\r' ? 13 : ch.codePointAt(0);
-  const line = command.value;
-  const r = withCString(line, (p) => pz._pz_key(cp, p));
-  const insert = r >>> 8;
-  if (r & 1) {
-    if (line !== '') history.push(line);
-    historyPos = history.length;
-    draft = '';
-  }
-  if (r & 1) showHint(pz.UTF8ToString(pz._pz_hint()));
-  else if (ch !== '\r') showHint('');
-  if (r & 2) command.value = pz.UTF8ToString(pz._pz_box_text());
-  if (insert) {
-    const s = String.fromCodePoint(insert);
-    command.setRangeText(s, command.selectionStart, command.selectionEnd, 'end');
-  }
-  if (r & 1) afterLine(r & 4);
+  const text = pz.UTF8ToString(pz._pz_box_text());
+  if (command.value !== text) command.value = text;
+  command.setSelectionRange(pz._pz_box_sel_start(), pz._pz_box_sel_end());
 }
 
-function afterLine(withFigure) {
-  afterProgramWrote();
-  if (withFigure && !running) {
+// What the session asked for since the last look; then the slices, while
+// it is busy. `now`: present the frame at once, not at the next one.
+function apply({ now = false } = {}) {
+  const { pz } = app;
+  const fx = pz._pz_effects();
+  if (fx & BOX) showBox();
+  if (fx & HINT_GONE) showHint('');
+  if (fx & HINT) showHint(pz.UTF8ToString(pz._pz_hint()));
+  if (fx & NOTE) showNote();
+  if (fx & FRAME) {
+    if (now) present();
+    else presentNextFrame();
+  }
+  storeWrittenFiles(pz);
+  showProgramMessages();
+  if (pz._pz_busy() && !running) {
     running = true;
-    figureStart = performance.now();
-    // The first slice at once, in the Enter key's own task: a task of its
-    // own would wait behind the frame the line just asked for.
+    // The first slice at once, in the key's own task: a task of its own
+    // would wait behind the frame the line just asked for.
     slice();
   }
 }
 
+// The page's own editing of the box (the caret moved, Delete, a cut) goes
+// to the session before anything else does. While it is busy the box shows
+// the line that runs, and the session ignores it.
+function syncBox() {
+  if (app.pz._pz_busy()) return;
+  withCString(command.value, (p) => app.pz._pz_set_box(p, command.selectionStart, command.selectionEnd));
+}
+
+function type(cp) {
+  if (!ready) return;
+  syncBox();
+  app.pz._pz_key(cp);
+  apply({ now: true });
+}
+
 // Slice after slice as tasks of their own, so that keys, Esc and the
-// display's frames get their turn between any two.
+// display's frames get their turn between any two; the screen shows the
+// figure once per frame, not once per slice.
 const channel = new MessageChannel();
 channel.port1.onmessage = () => slice();
 const nextSlice = () => channel.port2.postMessage(0);
@@ -77,72 +93,44 @@ const nextSlice = () => channel.port2.postMessage(0);
 function slice() {
   if (!running) return;
   if (anyDialogOpen()) {  // a modal box holds the program, as in the window
-    afterMessages().then(nextSlice);
+    setTimeout(slice, 20);
     return;
   }
-  if (app.pz._pz_run_slice(SLICE_MS)) {
-    // Timers wait behind the slices; the clock does not.
-    if (performance.now() - figureStart >= NOTE_AFTER_MS) byId('desenhando').hidden = false;
-    presentNextFrame();
-    nextSlice();
-    return;
-  }
-  figureEnded();
-}
-
-function figureEnded() {
-  running = false;
-  byId('desenhando').hidden = true;
-  command.value = app.pz.UTF8ToString(app.pz._pz_box_text());
-  command.setSelectionRange(command.value.length, command.value.length);
-  afterProgramWrote();
-}
-
-// Pasted or dropped text is typed as keys, as a child would type it: each
-// line break an Enter, the next line once the last one and its figure have
-// ended; Esc drops the rest.
-const pasted = [];
-let pasting = false;
-
-function paste(text) {
-  for (const ch of text.replace(/\r\n?/g, '\n')) pasted.push(ch);
-  if (!pasting) continuePaste();
-}
-
-function continuePaste() {
-  pasting = true;
-  while (pasted.length) {
-    if (!ready || running || anyDialogOpen()) {
-      setTimeout(continuePaste, 16);
-      return;
-    }
-    const ch = pasted.shift();
-    if (ch === '\n') type('\r');
-    else if (ch >= ' ' && ch !== '\x7f') type(ch);
-  }
-  pasting = false;
+  const { pz } = app;
+  pz._pz_run_for(app.design.sliceMs);
+  const busy = pz._pz_busy();
+  running = busy;
+  apply({ now: !busy });
+  if (busy) nextSlice();
 }
 
 // Esc: the figure and whatever waits to be typed.
 export function stop() {
-  pasted.length = 0;
-  if (!app.pz._pz_running()) return;
-  app.pz._pz_stop();
-  figureEnded();
+  if (!ready) return;
+  app.pz._pz_escape();
+  apply({ now: true });
 }
 
 function undo(redo) {
-  if (!ready || running) return;
-  if (redo ? app.pz._pz_redo() : app.pz._pz_undo()) present();
+  if (!ready) return;
+  syncBox();
+  if (redo) app.pz._pz_redo();
+  else app.pz._pz_undo();
+  apply({ now: true });
 }
 
 function recall(step) {
-  if (history.length === 0) return;
-  const end = history.length;
-  if (historyPos === end) draft = command.value;
-  historyPos = Math.min(Math.max(historyPos + step, 0), end);
-  command.value = historyPos < end ? history[historyPos] : draft;
-  command.setSelectionRange(command.value.length, command.value.length);
+  if (!ready) return;
+  syncBox();
+  app.pz._pz_recall(step);
+  apply({ now: true });
+}
+
+function paste(text) {
+  if (!ready || !text) return;
+  syncBox();
+  withCString(text, (p) => app.pz._pz_paste(p));
+  apply({ now: true });
 }
 
 export function listen() {
@@ -165,23 +153,30 @@ export function listen() {
       recall(ev.key === 'ArrowUp' ? -1 : 1);
     } else if (ev.key === 'Enter') {
       ev.preventDefault();
-      type('\r');
-    } else if (ev.ctrlKey && !ev.altKey && command.value === '' &&
+      type(13);
+    } else if (ev.ctrlKey && !ev.altKey && (command.value === '' || app.pz._pz_line_running()) &&
                (ev.key === 'z' || ev.key === 'Z' || ev.key === 'y' || ev.key === 'Y')) {
-      // With the box empty, whole lines back and forth: Ctrl+Z, and Ctrl+Y or
-      // Ctrl+Shift+Z. With text in it, the keys are the box's own.
+      // With the box empty, or while a line runs, whole lines back and forth:
+      // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z. Otherwise the keys are the box's own.
       ev.preventDefault();
       undo(ev.key.toLowerCase() === 'y' || ev.shiftKey);
     }
   });
 
-  // Each typed character goes through the program before the box shows it,
-  // as it comes: from a key, or composed (dead keys, input methods).
+  // Each typed character goes through the session, which upper-cases it into
+  // the box, or keeps it for after the figure: from a key, or composed (dead
+  // keys, input methods). While the session is busy the box is its to show:
+  // Backspace waits with the other keys, and no other edit happens.
   command.addEventListener('beforeinput', (ev) => {
-    if (ev.inputType !== 'insertText' || ev.data === null) return;
-    ev.preventDefault();
-    for (const ch of ev.data) type(ch);
+    if (ev.inputType === 'insertText' && ev.data !== null) {
+      ev.preventDefault();
+      for (const ch of ev.data) type(ch.codePointAt(0));
+    } else if (ready && app.pz._pz_busy()) {
+      ev.preventDefault();
+      if (ev.inputType === 'deleteContentBackward') type(8);
+    }
   });
+  command.addEventListener('input', () => syncBox());
 
   command.addEventListener('compositionend', (ev) => {
     const text = ev.data || '';
@@ -191,7 +186,7 @@ export function listen() {
     if (start >= 0 && command.value.slice(start, end) === text) {
       command.setRangeText('', start, end, 'end');
     }
-    for (const ch of text) type(ch);
+    for (const ch of text) type(ch.codePointAt(0));
   });
 
   // The keys always go to the box, as in the window: a click on the drawing
@@ -213,16 +208,13 @@ export function begin() {
 
 // The session ends: the box closes, the program starts afresh.
 export function end() {
-  if (app.pz._pz_running()) stop();
   ready = false;
+  running = false;
   command.disabled = true;
   app.pz._pz_restart();
-  history.length = 0;
-  historyPos = 0;
-  draft = '';
   command.value = '';
   showHint('');
-  present();
+  apply({ now: true });
 }
 
 // The program stopped with an error of its own: nothing runs any more.
@@ -234,4 +226,4 @@ export function halt() {
 
 export const isReady = () => ready;
 export const isRunning = () => running;
-export const isIdle = () => ready && !running && !pasting && !anyDialogOpen();
+export const isIdle = () => ready && !running && !app.pz._pz_busy() && !anyDialogOpen();
