@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/state_json.h"
+#include "interpreter/command_table.h"
 #include "interpreter/line_session.h"
 #include "platform/cp1252.h"
 #include "platform/design.h"
@@ -171,6 +172,31 @@ TEST(ProgramSession, ProceduresLiveForTheSession) {
     expectSameAsTyped(f, {"F 10"});
     f.s.start();
     EXPECT_TRUE(f.s.procedures().empty());
+}
+
+TEST(ProgramSession, EveryRowsOwnLinesDoWhatTheyDid) {
+    for (const CommandRow& row : commandTable()) {
+        const std::string name(row.name);
+        for (const std::string& line : {name, name + " 10", name + " 10,20", name + "[1]", name + " [1 2]"}) {
+            if (row.kind == ParamKind::NameText) continue;  // no picture folder here
+            SCOPED_TRACE(line);
+            Fixture f;
+            f.type(line);
+            f.finish();
+            EXPECT_FALSE(f.s.continuing());
+            expectSameAsTyped(f, {line});
+        }
+    }
+}
+
+TEST(ProgramSession, AtASlowerSpeedTheSameDrawing) {
+    for (Speed speed : {Speed::Normal, Speed::Slow}) {
+        Fixture f;
+        f.s.setSpeed(speed);
+        f.type("REPITA 2 [F 10 CE 5 D 90]");
+        f.finish();
+        expectSameAsTyped(f, {"F 10", "CE 5", "D 90", "F 10", "CE 5", "D 90"});
+    }
 }
 
 TEST(ProgramSession, TheReferencesLessonsRunAsTheyAreWritten) {
