@@ -48,6 +48,7 @@ struct Stmt {
     std::uint32_t right = 0;           // If
     Compare compare = Compare::Equal;  // If
     std::uint32_t block = 0;           // Repeat, If
+    std::uint32_t command = 0;         // Command: its number in the program, for its hint
 };
 
 struct Block {
@@ -66,6 +67,7 @@ struct Program {
     std::vector<std::vector<Op>> exprs;  // postfix
     std::vector<Code> procs;
     std::uint32_t top = 0;
+    std::uint32_t commands = 0;  // Command statements
 };
 
 // ---- procedures ------------------------------------------------------------
@@ -480,6 +482,7 @@ private:
         }
         if (const CommandRow* row = rowNamed(w)) {
             s.kind = Stmt::Command;
+            s.command = prog_.commands++;
             s.line = std::string(w);
             if (row->kind == ParamKind::None) return s;
             if (row->kind == ParamKind::NameText) {
@@ -753,6 +756,16 @@ ProgramRun ProgramRun::prepare(std::string_view line, Procedures& procs) {
     return run;
 }
 
+// The hint of a command's line the first time it runs: the first one any
+// line had is the program's («COR 20» in a list says what it says typed).
+void ProgramRun::look(std::uint32_t command, const LineReport& r) {
+    if (innerHint_) return;
+    if (looked_.empty()) looked_.resize(program_->commands);
+    if (looked_[command]) return;
+    looked_[command] = true;
+    innerHint_ = hintFor(r);
+}
+
 bool ProgramRun::step(Engine* e) {
     thread_local std::vector<double> stack;
     const Program& prog = *program_;
@@ -785,7 +798,7 @@ bool ProgramRun::step(Engine* e) {
         switch (s.kind) {
         case Stmt::Command: {
             if (!s.computed) {
-                if (e) runLine(*e, s.line);
+                if (e) look(s.command, runLine(*e, s.line));
                 return true;
             }
             std::string line = s.line;
@@ -799,7 +812,7 @@ bool ProgramRun::step(Engine* e) {
                 add(s.second);
             }
             if (failed()) return true;
-            if (e) runLine(*e, line);
+            if (e) look(s.command, runLine(*e, line));
             return true;
         }
         case Stmt::Call: {

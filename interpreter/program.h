@@ -27,6 +27,7 @@
 namespace pintaluz {
 
 struct Engine;
+struct LineReport;
 
 // Procedures deeper than this stop the line, as a stopped figure stops.
 inline constexpr std::size_t kMaxCallDepth = 10000;
@@ -106,12 +107,13 @@ public:
     End end() const { return end_; }
     // What to tell the child, UTF-8: the mistake, or that a procedure was
     // learnt; nothing when the line just ran.
-    const std::optional<std::string>& hint() const { return hint_; }
+    const std::optional<std::string>& hint() const { return hint_ ? hint_ : innerHint_; }
 
 private:
     struct Frame;
     bool step(Engine* e);
     bool exhausted() const;
+    void look(std::uint32_t command, const LineReport& r);
     void fail(End end, std::string hint);
 
     std::shared_ptr<const Program> program_;
@@ -120,6 +122,8 @@ private:
     std::size_t depth_ = 0;
     End end_ = End::Finished;
     std::optional<std::string> hint_;
+    std::optional<std::string> innerHint_;  // of a command in a list
+    std::vector<bool> looked_;              // the commands whose hint was asked
 };
 
 }  // namespace pintaluz

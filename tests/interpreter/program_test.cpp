@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interpreter/command_table.h"
+#include "interpreter/hints.h"
 #include "interpreter/number_reader.h"
 #include "interpreter/typing.h"
 #include "tests/interpreter/session.h"
@@ -378,6 +379,26 @@ TEST(Program, ASlipOfTheNewWordsIsNamed) {
     // Never for a line a row's name begins.
     for (const CommandRow& row : commandTable())
         EXPECT_EQ(languageSlipHint(std::string(row.name) + " 10"), std::nullopt) << row.name;
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+TEST(Program, ACommandInAListGivesTheHintItGivesTyped) {
+    for (const char* inner : {"COR 20", "G 0", "PULAR 10"}) {
+        SCOPED_TRACE(inner);
+        testing::Session typed;
+        const std::optional<std::string> want = hintFor(runLine(typed.e, inner));
+        ASSERT_TRUE(want.has_value());
+        testing::Session s;
+        Procedures procs;
+        const Ran r = runProgram(s, procs, "REPITA 3 [F 10 " + std::string(inner) + " D 120]");
+        EXPECT_EQ(r.end, End::Finished);
+        EXPECT_EQ(r.hint, want);
+    }
 }
 
 }  // namespace
