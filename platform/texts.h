@@ -301,6 +301,24 @@ inline std::string uploadedPictureKept(std::string_view name) {
 }
 inline constexpr std::string_view kCannotKeepUploadedPicture =
     "A imagem está na tela, mas não foi possível guardá-la na pasta dos desenhos: o navegador não deu espaço.";
+// The browser refused to keep a drawing (SALVAR, or a picture brought in):
+// said as a failed save on the desktop, with the drawing's name.
+inline constexpr std::string_view kBrowserRefusedToKeep = "o navegador não deixou guardar o arquivo.";
+// The box of the drawings kept in the browser, and deleting one.
+inline constexpr std::string_view kSavedDrawingsMenu = "Desenhos salvos...";
+inline constexpr std::string_view kSavedDrawingsTitle = "Desenhos salvos";
+inline constexpr std::string_view kNoSavedDrawings = "Ainda não há nenhum desenho salvo neste navegador.";
+inline constexpr std::string_view kDeleteDrawing = "Apagar";
+inline std::string deleteDrawingQuestion(std::string_view name) {
+    return "Apagar o desenho " + std::string(name) + "? Depois ABRIR não o encontra mais.";
+}
+// A drawing's size, for the list: whole kilobytes, or megabytes to a tenth.
+inline std::string drawingSize(std::uint64_t bytes) {
+    constexpr std::uint64_t kKb = 1024, kMb = 1024 * 1024;
+    if (bytes < kMb) return std::to_string((bytes + kKb - 1) / kKb) + " KB";
+    const std::uint64_t tenths = (bytes * 10 + kMb / 2) / kMb;
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " MB";
+}
 
 // --- Reading scripts: pintaluz-lote and the window's --executar -------------
 // Each program puts its own name in front.

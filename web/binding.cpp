@@ -253,6 +253,10 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "drawingNote", texts::kDrawingEscToStop);
     appendField(o, "stopFigure", texts::kStopFigure);
     appendField(o, "continuing", texts::kContinuing);
+    appendField(o, "savedDrawingsMenu", texts::kSavedDrawingsMenu);
+    appendField(o, "savedDrawingsTitle", texts::kSavedDrawingsTitle);
+    appendField(o, "noSavedDrawings", texts::kNoSavedDrawings);
+    appendField(o, "deleteDrawing", texts::kDeleteDrawing);
     appendField(o, "programStopped", texts::kProgramStopped);
     o += ",\"menus\":[";
     bool firstMenu = true;

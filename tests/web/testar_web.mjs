@@ -11,6 +11,7 @@ import { chromium } from 'playwright-core';
 import { iniciarServidor } from './servidor.mjs';
 import { casosDoSite } from './casos_site.mjs';
 import { casosDaTela } from './casos_tela.mjs';
+import { casosDosDesenhos } from './casos_desenhos.mjs';
 
 const args = process.argv.slice(2);
 const opcao = (nome, padrao) => {
@@ -707,6 +708,10 @@ caso('uma imagem BMP do computador: a ruim avisa e nada muda; a boa vai para a t
 // Before the case that closes the server.
 casosDaTela({
   caso, navegador: () => navegador, abrir, esperar, esperarCaixa, esperarOcioso, igual, falhar, digitarLinha,
+});
+casosDosDesenhos({
+  caso, temp, base: () => base, abrirPronta, digitarLinha, esperar, esperarCaixa, esperarOcioso, pixelsDaTela,
+  compararPixels, desenhoDoLote, igual, falhar,
 });
 casosDoSite({
   caso, SITE, RAIZ: path.dirname(README), temp, navegador: () => navegador,

@@ -3,11 +3,12 @@
 // the program itself (pintaluz.wasm); nothing here knows the language.
 import { anyDialogOpen, askName, labelHelpSearch, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
 import { fitPixelScale, present } from './display.js';
+import { labelDrawingBoxes, openSavedDrawings } from './drawings.js';
 import { loadProgram, NotThisBuild } from './loader.js';
 import { backToCommand, buildMenus, captionWithKey } from './menus.js';
 import { app, byId, programModuleUrl, withCString } from './program.js';
 import * as session from './session.js';
-import { mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
+import { drawingsInMemory, mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
 
 // --- The drawing to and from the computer -------------------------------------
 
@@ -99,6 +100,7 @@ function fillTexts() {
   labelHelpSearch(frag, key);
   byId('desenhando').textContent = texts.drawingNote;
   byId('parar').textContent = texts.stopFigure;
+  labelDrawingBoxes();
   buildMenus([
     ...texts.menus,
     {
@@ -108,6 +110,7 @@ function fillTexts() {
         { name: 'mnuBaixarPng', caption: texts.downloadPng },
         { name: 'mnuBaixarBmp', caption: texts.downloadBmp },
         { name: 'mnuAbrirBmp', caption: texts.openFromComputer },
+        { name: 'mnuDesenhosSalvos', caption: texts.savedDrawingsMenu },
       ],
     },
   ], {
@@ -117,6 +120,10 @@ function fillTexts() {
     mnuBaixarPng: downloadPng,
     mnuBaixarBmp: downloadBmp,
     mnuAbrirBmp: () => byId('arquivo-bmp').click(),
+    mnuDesenhosSalvos: async () => {
+      await openSavedDrawings();
+      backToCommand();
+    },
   });
 }
 
@@ -179,6 +186,7 @@ async function start() {
 window.pintaluz = {
   idle: session.isIdle,
   stored: whenStored,
+  drawingsInMemory,
 };
 
 start();
