@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/commands.h"
 #include "engine/undo.h"
@@ -116,31 +117,36 @@ void BM_MemoryPerStep(benchmark::State& st) {
     st.counters["KB_da_foto"] = double(pictureBytes) / 1024;
 }
 
-// The lesson of bench/memoria_janela.py typed 2000 lines long without
-// clearing the screen (its --acumular): what the history holds at the end,
-// and how many of those lines it can still take back.
+// 2000 typed lines that never clear the screen: the lesson of
+// bench/memoria_janela.py --acumular (0), or a tree turned and drawn again
+// and again (1), a dense drawing under every step. What the history holds at
+// the end, and how many of those lines it can still take back.
 void BM_LessonWithoutClearing(benchmark::State& st) {
-    const char* const lesson[] = {"COR 4", "F 50",  "E 90",   "F 50",   "CE 20", "ARCOE 30,120", "QD 40",
-                                  "TD 30", "RE 25", "PULAR 10,20", "GF 45", "ESPIRAL 3", "ARVORE 6", "G 3",
-                                  "IC",    "CD 15", "IC",   "G 1",    "FD 2",  "I"};
+    const std::vector<const char*> lesson =
+        st.range(0) == 0
+            ? std::vector<const char*>{"COR 4", "F 50",  "E 90",  "F 50",        "CE 20", "ARCOE 30,120", "QD 40",
+                                       "TD 30", "RE 25", "PULAR 10,20", "GF 45", "ESPIRAL 3", "ARVORE 6",
+                                       "G 3",   "IC",    "CD 15", "IC",   "G 1",   "FD 2",  "I"}
+            : std::vector<const char*>{"ARVORE 9", "D 13"};
     for (auto _ : st) {
         Desk d(kBare);
         UndoHistory history;
         for (int i = 0; i < 2000; ++i) {
             history.beforeLine(d.e);
-            runLine(d.e, lesson[i % std::size(lesson)]);
+            runLine(d.e, lesson[std::size_t(i) % lesson.size()]);
             finishFigure(d.e);
         }
         history.afterLine(d.e);
         st.counters["MB"] = double(history.bytes()) / (1 << 20);
         st.counters["passos_guardados"] = double(history.undoSteps());
     }
+    st.SetLabel(st.range(0) == 0 ? "aula" : "ARVORE 9, D 13");
 }
 
 BENCHMARK(BM_BeforeLine)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedo)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryPerStep)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LessonWithoutClearing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonWithoutClearing)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pintaluz
