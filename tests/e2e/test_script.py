@@ -58,6 +58,21 @@ def test(ctx):
         harness.diff_picture(actual, expected, bad).save_png(os.path.join(ctx.workdir, "desenho-diferenca.png"))
         raise harness.Failure("DESENHO.bmp difere do lote em %d pixels (o primeiro em %s)" % (len(bad), bad[0]))
 
+    # A script that fails while read: a message box, and the window goes on.
+    win = ctx.window("--nome", "Ana", "--sem-saudacao", "--executar", "/proc/self/mem")
+    wid = win.find()
+    box = win.dialog("a mensagem do erro de leitura")
+    win.dismiss(box)
+    ctx.display.focus(wid)
+    win.locate_canvas()
+    win.send_line("F 10")
+    said = "não foi possível ler /proc/self/mem: houve um erro ao ler o arquivo."
+    if said not in win.output():
+        raise harness.Failure("a saída não diz %r:\n%s" % (said, win.output()))
+    # Closing would ask about the drawing; this window's part is done.
+    win.proc.kill()
+    win.proc.wait()
+
     # Bad usage: a clear message and exit code 2, never a window left waiting.
     missing = os.path.join(ctx.workdir, "nao-existe.txt")
     for args in (["--executar", missing], ["--nome"], ["--janela-grande"]):
