@@ -601,6 +601,54 @@ caso('teclas durante a figura, Enter incluído: as linhas rodam em ordem depois 
   await page.close();
 });
 
+// The table of a typed line's life that the session's own tests and the
+// window's read (tests/data/session/cases.txt), driven here by real keys
+// and pastes, with the page's slices running as they do for a child.
+function casosDaSessao(arquivo) {
+  const casos = [];
+  let atual = null;
+  for (const linha of readFileSync(arquivo, 'utf8').split('\n')) {
+    if (linha.startsWith('#') || linha.trim() === '') continue;
+    const [, chave, valor] = linha.match(/^(\w+):\s?(.*)$/) ?? falhar(`linha da tabela: ${linha}`);
+    if (chave === 'case') casos.push((atual = { nome: valor }));
+    else atual[chave] = valor;
+  }
+  return casos;
+}
+
+const barras = (s) => (s ? s.split(' | ') : []);
+
+async function tocarEventos(page, teclas) {
+  for (const [, texto, evento] of teclas.matchAll(/([^{]+)|\{([^}]*)\}/g)) {
+    if (texto) await page.keyboard.type(texto);
+    else if (evento.startsWith('paste:')) await colar(page, evento.slice(6).replace(/\\n/g, '\n').replace(/\\r/g, '\r'));
+    // A slice: the page runs them on its own; a frame of it lets some run.
+    else if (evento === 'slice') await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    else {
+      const tecla = { enter: 'Enter', esc: 'Escape', undo: 'Control+z', redo: 'Control+y' }[evento];
+      await page.keyboard.press(tecla ?? falhar(`evento da tabela: ${evento}`));
+    }
+  }
+}
+
+for (const c of casosDaSessao(path.join(path.dirname(README), 'tests', 'data', 'session', 'cases.txt'))) {
+  caso(`a tabela da sessão: ${c.nome}`, async (ctx) => {
+    const page = await abrirPronta(ctx);
+    await tocarEventos(page, c.keys);
+    await esperarOcioso(page);
+    igual(await textoDaCaixa(page), c.box, 'a caixa');
+    if ('hint' in c) igual(await page.$eval('#dica', (d) => d.textContent), c.hint, 'a dica');
+    compararPixels(await pixelsDaTela(page), desenhoDoLote(barras(c.lines)), 'o desenho');
+    const lembradas = [];
+    for (let i = 0; i < barras(c.history).length; i++) {
+      await page.keyboard.press('ArrowUp');
+      lembradas.unshift(await textoDaCaixa(page));
+    }
+    igual(lembradas.join(' | '), c.history, 'o histórico');
+    await page.close();
+  });
+}
+
 caso('Ctrl+Z durante a figura a para e a desfaz, e as teclas digitadas antes vão junto', async (ctx) => {
   const page = await abrirPronta(ctx);
   await digitarLinha(page, 'CIRCULOE 40');
