@@ -79,6 +79,12 @@ testar_web() {
   titulo "Rodando os testes da edição web no Chromium"
   node "$RAIZ/tests/web/testar_web.mjs" --site "$web/site" --lote "$PASTA/bin/pintaluz-lote" \
     --golden "$RAIZ/tests/data/golden" --readme "$RAIZ/README.md" --chromium "$(command -v chromium)"
+  # Where the keys go after a box or a menu closes, once more in a real
+  # window, whose focus and pointer go through the display server.
+  titulo "Fechando caixas e menus no Chromium com janela (Xvfb)"
+  xvfb-run -a node "$RAIZ/tests/web/testar_web.mjs" --site "$web/site" --lote "$PASTA/bin/pintaluz-lote" \
+    --golden "$RAIZ/tests/data/golden" --readme "$RAIZ/README.md" --chromium "$(command -v chromium)" \
+    --com-janela -R 'devolve as teclas'
 }
 if [ "$SO_WEB" -eq 1 ]; then
   testar_web

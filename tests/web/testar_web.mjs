@@ -786,7 +786,9 @@ const servidor = await iniciarServidor(SITE);
 const base = `http://127.0.0.1:${servidor.porta}/`;
 const navegador = await chromium.launch({
   executablePath: CHROMIUM,
-  headless: true,
+  // --com-janela: a headed browser (under Xvfb in the tests), where focus and
+  // pointer events go through a real window.
+  headless: !args.includes('--com-janela'),
   args: [
     ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
     '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
