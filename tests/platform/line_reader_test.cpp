@@ -178,6 +178,25 @@ TEST(ScriptLines, LinesAsTheyComeThenTheEndOrWhyReadingStopped) {
     }
 }
 
+// Where the reads happen to end must not matter: a CR LF, a UTF-8
+// character or a cut line split across two reads gives the same lines.
+TEST(ScriptLines, TheSameLinesWhateverTheReadsGive) {
+    std::string text = "F 10\r\nD 90\r\rE\xc3\xa7\xe2\x9c\x93\n" + std::string(40000, 'x') + "\r\n\xFF\nfim";
+    std::vector<std::string> want;
+    LineReader reader;
+    auto keep = [&] { want.push_back(decodeScriptLine(reader.line()).keys); };
+    for (char c : text)
+        if (reader.put(c)) keep();
+    if (reader.finish()) keep();
+    ASSERT_EQ(want.size(), 7u);
+    for (std::size_t step : {1, 2, 3, 7, 4096, 65536}) {
+        ScriptLines lines(pieces(text, os::FileError::None, step), "x");
+        std::vector<std::string> got;
+        while (const auto line = lines.next()) got.push_back(line->keys);
+        EXPECT_EQ(got, want) << "reads of " << step << " bytes";
+    }
+}
+
 TEST(ScriptLines, StandardInputHasItsOwnWords) {
     for (const auto& [why, said] : {std::pair{os::FileError::NotFound, std::string(texts::kStandardInputClosed)},
                                     {os::FileError::IsFolder, "a entrada padrão é uma pasta, não um arquivo de comandos"}}) {
