@@ -157,12 +157,16 @@ public:
         const std::string line = box.text();
         if (pending_.empty() && !isProgramLine(line, procs_)) return false;
         finishLine(box);
-        std::string whole = pending_.empty() ? line : pending_ + "\n" + line;
-        if (openBrackets(whole) > 0) {
-            pending_ = std::move(whole);
+        const std::size_t open = openBrackets(line, pendingOpen_);
+        if (open > 0) {
+            if (!pending_.empty()) pending_ += '\n';
+            pending_ += line;
+            pendingOpen_ = open;
             return true;
         }
+        const std::string whole = pending_.empty() ? line : pending_ + "\n" + line;
         pending_.clear();
+        pendingOpen_ = 0;
         const std::string before = stateJson(e, std::nullopt, std::nullopt);
         const std::vector<std::uint32_t> pixelsBefore = pixelsOf(e);
         ProgramRun run = ProgramRun::prepare(whole, procs_);
@@ -188,6 +192,7 @@ public:
 private:
     Procedures procs_;
     std::string pending_;
+    std::size_t pendingOpen_ = 0;
 };
 
 }  // namespace

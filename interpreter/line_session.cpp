@@ -62,6 +62,7 @@ void LineSession::start() {
     startUp(*engine_);
     procs_.clear();
     pending_.clear();
+    pendingOpen_ = 0;
     started_ = true;
     fx_.frame = true;
 }
@@ -169,6 +170,7 @@ bool LineSession::escape() {
     queueAt_ = 0;
     if (continuing()) {
         pending_.clear();
+        pendingOpen_ = 0;
         fx_.noteChanged = true;
     }
     if (!lineRunning()) return waiting;
@@ -292,11 +294,13 @@ void LineSession::enter() {
 // A line of REPITA, APRENDA, SE or a procedure, or one that goes on with a
 // construct still open. False when the line is the command table's after all.
 bool LineSession::enterProgram(const std::string& line) {
-    std::string whole = continuing() ? pending_ + "\n" + line : line;
-    if (openBrackets(whole) > 0) {
+    const std::size_t open = openBrackets(line, pendingOpen_);
+    if (open > 0) {
         // Nothing runs until the construct is whole.
         if (!continuing()) fx_.noteChanged = true;
-        pending_ = std::move(whole);
+        else pending_ += '\n';
+        pending_ += line;
+        pendingOpen_ = open;
         if (keepLines_) {
             EndedLine open;
             open.report.line = line;
@@ -308,8 +312,10 @@ bool LineSession::enterProgram(const std::string& line) {
         fx_.boxChanged = true;
         return true;
     }
+    std::string whole = line;
     if (continuing()) {
-        pending_.clear();
+        whole = std::exchange(pending_, std::string()) + "\n" + line;
+        pendingOpen_ = 0;
         fx_.noteChanged = true;
     }
     ++spent_;
@@ -334,8 +340,8 @@ bool LineSession::enterProgram(const std::string& line) {
 
 void LineSession::closeInput() {
     if (!continuing() || lineRunning()) return;
-    std::string whole = std::move(pending_);
-    pending_.clear();
+    std::string whole = std::exchange(pending_, std::string());
+    pendingOpen_ = 0;
     fx_.noteChanged = true;
     if (limitSpent()) return;
     ++spent_;

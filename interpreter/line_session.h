@@ -215,6 +215,7 @@ private:
     Procedures procs_;
     std::optional<ProgramRun> program_;  // the line's REPITA, SE or procedure, while it runs
     std::string pending_;                // the lines of a construct still open, joined by line feeds
+    std::size_t pendingOpen_ = 0;        // its [ not yet closed
     std::int64_t figureStart_ = 0;
     std::uint64_t linePrimitives_ = 0;
     std::uint64_t chunk_ = 1;  // primitives between two looks at the clock

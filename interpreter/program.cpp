@@ -672,8 +672,7 @@ bool isProgramLine(std::string_view line, const Procedures& procs) {
     return w == kRepita || w == kAprenda || w == kSe || procs.find(w) != nullptr;
 }
 
-std::size_t openBrackets(std::string_view text) {
-    std::size_t open = 0;
+std::size_t openBrackets(std::string_view text, std::size_t open) {
     for (char c : text) {
         if (c == '[') ++open;
         else if (c == ']') {
@@ -803,8 +802,9 @@ bool ProgramRun::step(Engine* e) {
             }
             std::string line = s.line;
             auto add = [&](const Part& p) {
-                if (p.computed) line += numberWord(evaluate(prog.exprs[p.expr], inputs, stack, error));
-                else line += p.plain;
+                if (!p.computed) line += p.plain;
+                else if (!e) evaluate(prog.exprs[p.expr], inputs, stack, error);  // only its mistakes matter
+                else line += numberWord(evaluate(prog.exprs[p.expr], inputs, stack, error));
             };
             add(s.first);
             if (s.pair) {
@@ -816,7 +816,7 @@ bool ProgramRun::step(Engine* e) {
             return true;
         }
         case Stmt::Call: {
-            if (depth_ >= kMaxCallDepth) {
+            if (depth_ >= kMaxCallDepth || values_.size() + s.args.size() > kMaxInputValues) {
                 fail(End::TooDeep, texts::hintTooDeep(utf8(prog.procs[s.proc].name)));
                 return true;
             }

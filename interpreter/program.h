@@ -31,6 +31,9 @@ struct LineReport;
 
 // Procedures deeper than this stop the line, as a stopped figure stops.
 inline constexpr std::size_t kMaxCallDepth = 10000;
+// Inputs of all the procedures being run at once, past which the line
+// stops as a too deep one does.
+inline constexpr std::size_t kMaxInputValues = std::size_t(1) << 20;
 // Lists inside lists, and parentheses inside parentheses, in one line.
 inline constexpr std::size_t kMaxNesting = 100;
 // Statements walked without the engine before a line runs, looking for the
@@ -65,8 +68,9 @@ std::optional<std::string> languageSlipHint(std::string_view line);
 bool isProgramLine(std::string_view line, const Procedures& procs);
 
 // How many [ of the text are still open (0 when they balance or a ] is
-// extra): a construct with some open continues on the next lines.
-std::size_t openBrackets(std::string_view text);
+// extra): a construct with some open continues on the next lines. `open`:
+// those still open before the text, so that each line is read once.
+std::size_t openBrackets(std::string_view text, std::size_t open = 0);
 
 // The text a number is handed to a command as: the shortest that the number
 // reader reads back as `v` («50», «.5», «51.42857142857143», «15E-8»).

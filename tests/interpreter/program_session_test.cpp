@@ -75,6 +75,21 @@ TEST(ProgramSession, AConstructContinuesOnTheNextLinesUntilItsListsClose) {
     expectSameAsTyped(f, {});
 }
 
+TEST(ProgramSession, ALongConstructIsReadOnceAndRefusedWhenTooDeep) {
+    Fixture f;
+    f.s.keepEndedLines(true);
+    for (int i = 0; i < 20000; ++i) f.type("REPITA 1 [");
+    EXPECT_TRUE(f.s.continuing());
+    f.type("F 10");
+    for (int i = 0; i < 20000; ++i) f.type("]");
+    EXPECT_FALSE(f.s.continuing());
+    f.finish();
+    const SessionEffects fx = f.s.takeEffects();
+    ASSERT_EQ(fx.lines.size(), 40001u);
+    EXPECT_EQ(fx.lines.back().hint, std::optional<std::string>("Listas ou parênteses demais, um dentro do outro."));
+    expectSameAsTyped(f, {});
+}
+
 TEST(ProgramSession, EscDropsAConstructStillOpen) {
     Fixture f;
     f.type("REPITA 2 [F 30");

@@ -277,6 +277,16 @@ TEST(Program, RecursionDeeperThanTheBoundStopsWhereItIs) {
     // Without a primitive in it, and with inputs.
     ASSERT_EQ(runProgram(s, procs, "APRENDA Q :N [Q :N+1]").end, End::Defined);
     EXPECT_EQ(runProgram(s, procs, "Q 1").end, End::TooDeep);
+    // So many inputs that their values, not the calls, reach the bound first.
+    std::string inputs, args;
+    for (int i = 0; i < 300; ++i) {
+        inputs += " :A" + std::to_string(i);
+        args += " :A" + std::to_string(i);
+    }
+    ASSERT_EQ(runProgram(s, procs, "APRENDA R" + inputs + " [R" + args + "]").end, End::Defined);
+    std::string call = "R";
+    for (int i = 0; i < 300; ++i) call += " 1";
+    EXPECT_EQ(runProgram(s, procs, call).end, End::TooDeep);
 }
 
 TEST(Program, NestingHasABoundAndNoCrash) {
