@@ -413,3 +413,24 @@ TEST(Program, ACommandInAListGivesTheHintItGivesTyped) {
 
 }  // namespace
 }  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+// Past the walk before the line, a mistake ends the line where it is found,
+// with what it drew, and says why.
+TEST(Program, AMistakeFoundTooLateEndsTheLineThere) {
+    testing::Session s, typed;
+    Procedures procs;
+    const std::string turns = std::to_string(kCheckSteps);
+    const Ran r = runProgram(s, procs, "REPITA " + turns + " [D 1] F 10 F 1/0 F 20");
+    EXPECT_EQ(r.end, End::Failed);
+    EXPECT_EQ(r.hint, std::optional<std::string>("Não dá para dividir por zero."));
+    for (std::uint64_t i = 0; i < kCheckSteps; ++i) runLine(typed.e, "D 1");
+    typed.run("F 10");
+    EXPECT_EQ(s.state(), typed.state());
+    EXPECT_TRUE(testing::samePixels(s.image(), typed.image()));
+}
+
+}  // namespace
+}  // namespace pintaluz
