@@ -13,9 +13,7 @@ bool near(const LineShape& l) {
 }  // namespace
 
 ArrowOverlay::ArrowOverlay(int width, int height, int scale)
-    : scale_(scale < 1 ? 1 : scale),
-      image_(width * scale_, height * scale_, 0),
-      line_(width, height, 0) {}
+    : scale_(scale < 1 ? 1 : scale), width_(width), height_(height), image_(width * scale_, height * scale_, 0) {}
 
 void ArrowOverlay::clear(const PixelRect& r) {
     for (int y = r.y0; y < r.y1; ++y) {
@@ -25,9 +23,15 @@ void ArrowOverlay::clear(const PixelRect& r) {
 }
 
 void ArrowOverlay::lay(const LineShape& l) {
+    const bool dotted = l.style == LineStyle::Dotted;
+    if (!dotted && scale_ == 1) {
+        bounds_.unite(drawLine(image_.view(), l.x1, l.y1, l.x2, l.y2, l.color.word(), 1, DrawMode::Copy));
+        return;
+    }
+    // A canvas-sized scratch, made only when a line needs it.
+    if (line_.isNull()) line_ = PixelImage(width_, height_, 0);
     const PixelRect r = drawLine(line_.view(), l.x1, l.y1, l.x2, l.y2, l.color.word(), 1, DrawMode::Copy);
     if (r.empty()) return;
-    const bool dotted = l.style == LineStyle::Dotted;
     // The walk advances by exactly one along the longer direction at each
     // step, so even coordinates there are every other pixel.
     const bool alongX = std::fabs(l.x2 - l.x1) >= std::fabs(l.y2 - l.y1);

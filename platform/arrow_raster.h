@@ -41,8 +41,11 @@ private:
     void lay(const LineShape& l);
 
     int scale_;
+    int width_, height_;  // canvas pixels
     PixelImage image_;
-    PixelImage line_;  // one line at a time, in canvas pixels, left all zero
+    // One line at a time, in canvas pixels, left all zero: for dotted lines
+    // and for scales above 1; made the first time one comes.
+    PixelImage line_;
     PixelRect bounds_;
 };
 
