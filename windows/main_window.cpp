@@ -14,6 +14,7 @@
 #include "platform/texts.h"
 #include "windows/about_box.h"
 #include "windows/dialogs.h"
+#include "windows/reference_window.h"
 #include "windows/wide.h"
 
 namespace pintaluz::win {
@@ -263,6 +264,7 @@ int MainWindow::run() {
         if (session_->busy() && !ending_) {
             while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
                 if (m.message == WM_QUIT) return int(m.wParam);
+                if (reference_ && reference_->dialogMessage(m)) continue;
                 ::TranslateMessage(&m);
                 ::DispatchMessageW(&m);
             }
@@ -278,6 +280,7 @@ int MainWindow::run() {
         const BOOL r = ::GetMessageW(&m, nullptr, 0, 0);
         if (r == 0) return int(m.wParam);
         if (r == -1) return 1;
+        if (reference_ && reference_->dialogMessage(m)) continue;
         ::TranslateMessage(&m);
         ::DispatchMessageW(&m);
     }
@@ -287,6 +290,7 @@ void MainWindow::quit() {
     if (ending_) return;
     ending_ = true;
     closeAboutBoxes();
+    reference_.reset();
     if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
@@ -704,8 +708,8 @@ void MainWindow::paintHelpObject(HDC dc) {
 
 void MainWindow::showReference() {
     if (ending_ || !::IsWindowEnabled(hwnd_)) return;  // under an open box, the box comes first
-    const std::string file = os::pathInFolder(options_.dataFolder, design::kHelpDocumentFile);
-    ::ShellExecuteW(hwnd_, L"open", widen(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (!reference_) reference_ = std::make_unique<ReferenceWindow>(hwnd_, scale_);
+    reference_->present();
 }
 
 void MainWindow::showAbout() {

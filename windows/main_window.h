@@ -18,6 +18,7 @@
 namespace pintaluz::win {
 
 class MainWindow;
+class ReferenceWindow;
 
 // The engine's services on this window.
 class WindowHost final : public Host {
@@ -92,6 +93,7 @@ private:
     WindowHost host_;
     SteadyClock clock_;
     std::unique_ptr<LineSession> session_;
+    std::unique_ptr<ReferenceWindow> reference_;  // made when first asked for
     HWND hwnd_ = nullptr;
     HWND box_ = nullptr;
     HWND help_ = nullptr;
