@@ -1,8 +1,7 @@
 """Makes the Wine prefix the Windows tests share: a Wine that does not start
 here is a failure, never a skip. Its own window frames (Managed=N), no Mono
-or Gecko, .txt opening in Notepad, and the user's folders real folders
-inside the prefix, so that nothing a test saves lands in the home of
-whoever runs it.
+or Gecko, and the user's folders real folders inside the prefix, so that
+nothing a test saves lands in the home of whoever runs it.
 
     prepare_prefix.py PREFIXO
 """
@@ -22,9 +21,6 @@ def main():
     env = wine.wine_env(prefix)
     steps = [["wineboot", "--init"],
              [wine.wine_program(), "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"],
-             # Text files open in Notepad, as on every Windows (a new prefix
-             # has the program's entry but not the extension's).
-             [wine.wine_program(), "reg", "add", "HKCR\\.txt", "/ve", "/d", "txtfile", "/f"],
              ["wineserver", "-w"]]
     for argv in steps:
         try:

@@ -1,7 +1,7 @@
 """A child's session in pintaluz.exe under Wine, typed with xdotool: the name
 prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
-SALVAR then ABRIR, the help object and F1, the about box and "&Sair". Each
+SALVAR then ABRIR, the help object, the reference and its search (F1), the about box and "&Sair". Each
 drawing is compared, pixel by pixel, with pintaluz-lote.exe's."""
 
 import os
@@ -13,6 +13,7 @@ import harness  # noqa: E402
 
 NAME = "ana lu"  # lower case and a blank: the prompt keeps the name exactly as typed
 NOTE_PAPER = (255, 250, 205)
+NOT_FOUND = (255, 210, 210)  # the search box of the reference when nothing matches
 
 
 def first_lesson(readme):
@@ -22,10 +23,6 @@ def first_lesson(readme):
     if not block:
         raise harness.Failure("o README não tem a primeira aula")
     return [l for l in block.group(1).splitlines() if l.strip()]
-
-
-def new_windows(ctx, before, pattern):
-    return [w for w in ctx.display.windows(pattern) if w not in before]
 
 
 def expect(ctx, win, lines, name):
@@ -96,6 +93,9 @@ def test(ctx):
     # Pasted text: each line break an Enter, the rest left in the box.
     owner = ctx.display.own_selections("pular 40,-30\nf 25\nd 9")
     try:
+        # Wine's clipboard takes a new owner of the X selection when it hears
+        # of it, not at the moment the program asks.
+        time.sleep(1)
         ctx.display.key("ctrl+v")
         lines += ["PULAR 40,-30", "F 25"]
         expect(ctx, win, before_clear + lines, "colado")
@@ -111,7 +111,7 @@ def test(ctx):
 
     # The help object: inert until "&Sintaxe dos comandos"; then the first
     # pointer pass says to double-click, once; the double click and F1 open
-    # Logo.txt in the program Windows has for it.
+    # the command reference, whose search finds words without their accents.
     x, y = win.canvas_at
     ctx.display.xdotool("mousemove", x + 588, y + 16)
     time.sleep(0.5)
@@ -121,21 +121,29 @@ def test(ctx):
     ctx.display.xdotool("mousemove", x + 590, y + 18)
     ctx.display.xdotool("mousemove", x + 586, y + 14)
     win.dismiss(win.dialog("a dica do duplo clique"))
-    before = set(ctx.display.windows(""))
     ctx.display.xdotool("mousemove", x + 588, y + 16)
     ctx.display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    notepad = harness.wait_for("o Logo.txt aberto pelo duplo clique", lambda: new_windows(ctx, before, "Logo"), 30)
+    title = "^Referência dos comandos$"
+    reference = harness.wait_for("a referência aberta pelo duplo clique", lambda: ctx.display.windows(title), 30)[0]
     if ctx.display.windows("^Logo$"):
         raise harness.Failure("a dica apareceu uma segunda vez")
-    for w in notepad:
-        ctx.display.close(w)
-    harness.wait_for("o bloco de notas fechado", lambda: not new_windows(ctx, before, "Logo"), 20)
-    before = set(ctx.display.windows(""))
+
+    def not_found_pixels():
+        rx, ry, rw, _ = ctx.display.geometry(reference)
+        return ctx.display.screenshot().crop(rx, ry, rw, 80).count(NOT_FOUND)
+
+    ctx.display.type("circulo")
+    time.sleep(0.3)
+    if not_found_pixels():
+        raise harness.Failure("a referência não achou «circulo» (há «círculo» no texto)")
+    ctx.display.type("zzq")
+    harness.wait_for("«Não encontrado» na referência", lambda: not_found_pixels() > 100, 10)
+    ctx.display.key("Escape")
+    harness.wait_for("a referência fechada com Esc", lambda: not ctx.display.windows(title), 10)
     menu(ctx, win, "F1")
-    notepad = harness.wait_for("o Logo.txt aberto pelo F1", lambda: new_windows(ctx, before, "Logo"), 30)
-    for w in notepad:
-        ctx.display.close(w)
-    harness.wait_for("o bloco de notas fechado", lambda: not new_windows(ctx, before, "Logo"), 20)
+    harness.wait_for("a referência aberta pelo F1", lambda: ctx.display.windows(title), 30)
+    ctx.display.key("Escape")
+    harness.wait_for("a referência fechada com Esc", lambda: not ctx.display.windows(title), 10)
 
     # The about box: the flower under the pointer over the second line, gone
     # over the box's own surface.
