@@ -17,9 +17,7 @@ namespace {
 
 constexpr wchar_t kAboutClass[] = L"PintaluzSobre";
 constexpr DWORD kAboutStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-// Where the flower lies on the canvas the lines are drawn on: around the
-// origin, cut to the size of the picture box.
-constexpr design::Rect kFlowerCut{287, 174, design::kAboutImage.width, design::kAboutImage.height};
+constexpr design::Rect kFlowerCut = design::kAboutFlowerCut;
 
 struct AboutBox {
     HWND hwnd = nullptr;
