@@ -82,12 +82,13 @@ struct WholeTurns {
 WholeTurns wholeTurns(float heading, float turn, bool left);
 
 // The arrow's move and turn while every coordinate is small (arrow.h), for
-// this processor, chosen once before main: no dispatch on the way.
+// this processor, chosen once before main: no dispatch on the way. Until
+// then (a call from another file's start-up) they choose at every call.
 struct ArrowFns {
     bool (*place)(Sprite& t, double ox, double oy);
     bool (*turn)(Sprite& t, double c, double s);
 };
-extern const ArrowFns arrowFns;
+extern ArrowFns arrowFns;
 
 // Below this in size, the pivot's new place and every sum of a move or a
 // turn stay far inside the single range (see kSmall in turtle.cpp).

@@ -213,9 +213,18 @@ detail::ArrowFns pickArrowFns() {
     return {placePlain, turnPlain};
 }
 
+bool placeChoosing(Sprite& t, double ox, double oy) { return detail::placeArrowSmall(t, ox, oy); }
+bool turnChoosing(Sprite& t, double c, double s) { return detail::turnArrowSmall(t, c, s); }
+
 }  // namespace
 
-const detail::ArrowFns detail::arrowFns = pickArrowFns();
+// Constant, so that it holds from the very start; set once during start-up,
+// before any thread could read it.
+constinit detail::ArrowFns detail::arrowFns{placeChoosing, turnChoosing};
+
+namespace {
+[[maybe_unused]] const bool arrowFnsChosen = (detail::arrowFns = pickArrowFns(), true);
+}  // namespace
 
 bool detail::moveArrowExact(Engine& e, float x, float y, double ox, double oy) {
     Sprite& t = e.turtle;
