@@ -18,6 +18,7 @@
 #include "platform/texts.h"
 #include "resources/help/referencia.h"
 #include "platform/menus.h"
+#include "pintaluz/version.h"
 #include "platform/picture_files.h"
 #include "web/flor.h"
 #include "web/picture_import.h"
@@ -239,6 +240,8 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "aboutFirstCredit", texts::kAboutFirstCredit);
     appendField(o, "aboutSecondCredit", texts::kAboutSecondCredit);
     appendField(o, "drawingsAreInThisBrowser", texts::kDrawingsAreInThisBrowser);
+    appendField(o, "aboutVersion", texts::aboutVersion(kVersion));
+    appendField(o, "aboutLicence", texts::kAboutLicence);
     appendField(o, "drawingMenu", texts::kDrawingMenu);
     appendField(o, "downloadPng", texts::kDownloadPng);
     appendField(o, "downloadBmp", texts::kDownloadBmp);

@@ -399,6 +399,9 @@ caso('a caixa sobre o projeto: a flor desenhada pelo próprio programa, como a d
   const caixa = await esperarCaixa(page);
   igual(caixa.id, 'sobre', 'a caixa');
   igual(caixa.legenda, 'Informações sobre o projeto', 'a legenda');
+  const linhas = await page.$$eval('#sobre p', (ps) => ps.map((p) => p.textContent));
+  if (!linhas.some((l) => /^Versão \d+\.\d+/.test(l))) falhar(`a versão na caixa sobre o projeto: ${linhas}`);
+  if (!linhas.includes('Software livre, licença GPL-3.0-or-later')) falhar(`a licença na caixa sobre o projeto: ${linhas}`);
   const flor = await page.$eval('#sobre-flor', (c) => Array.from(c.getContext('2d').getImageData(0, 0, 41, 57).data));
   const lote = desenhoDoLote(linhasDe(FLOR));
   const recorte = new Uint8Array(41 * 57 * 4);

@@ -94,6 +94,8 @@ function fillTexts() {
   document.querySelector('#sobre .credito1').textContent = texts.aboutFirstCredit;
   document.querySelector('#sobre .credito2').textContent = texts.aboutSecondCredit;
   document.querySelector('#sobre .pasta').textContent = texts.drawingsAreInThisBrowser;
+  document.querySelector('#sobre .versao').textContent = texts.aboutVersion;
+  document.querySelector('#sobre .licenca').textContent = texts.aboutLicence;
   byId('ajuda-legenda').textContent = texts.helpTitle;
   document.querySelector('#ajuda .fechar').textContent = texts.close;
   const { frag, key } = captionWithKey(texts.searchLabel);
