@@ -75,8 +75,7 @@ private:
 // two moments of one canvas, the result is the pixels that changed between
 // them and long runs of zero. Applied again with b, it gives a back.
 PackedPixels xorPacked(const PackedPixels& a, const PackedPixels& b, std::size_t n) {
-    thread_local std::vector<std::uint32_t> runs;
-    runs.clear();
+    std::vector<std::uint32_t> runs;  // then copied to its size: a step's bytes are its capacity
     RunReader ra(a), rb(b);
     for (std::size_t done = 0; done < n;) {
         const std::size_t take = std::min({ra.left(), rb.left(), n - done});
