@@ -139,8 +139,7 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
     // No one waits between two slices: the clock may stand still.
     StillClock clock;
     LineSession session(host, clock);
-    session.keepUndo(false);
-    session.keepEndedLines(true);
+    session.keep({.undo = false, .history = false, .hints = o.hints, .endedLines = true});
     session.start();
     Engine& e = session.engine();
     e.state.userName = cp1252::fromUtf8(o.userName);

@@ -241,7 +241,7 @@ void LineSession::insert(std::uint16_t key) {
 void LineSession::enter() {
     if (!started_) return;  // the start-up is not over: the box takes no line
     lineWasCut_ = std::exchange(boxOverflowed_, false);
-    lineInHistory_ = !box_.text.empty();
+    lineInHistory_ = keeping_.history && !box_.text.empty();
     if (lineInHistory_) {
         history_.push_back(box_.text);
         historyHints_.emplace_back();
@@ -253,7 +253,7 @@ void LineSession::enter() {
         limitReached_ = true;
         queue_.clear();
         queueAt_ = 0;
-        if (keepLines_) {
+        if (keeping_.endedLines) {
             EndedLine refused;
             refused.report.line = box_.text;
             refused.refused = true;
@@ -264,7 +264,7 @@ void LineSession::enter() {
     }
     if ((continuing() || isProgramLine(box_.text, procs_)) && enterProgram(box_.text)) return;
     ++spent_;
-    if (keepUndo_) undo_.beforeLine(*engine_);
+    if (keeping_.undo) undo_.beforeLine(*engine_);
     changesBefore_ = undo_.changedLines();
     if (speed_ != Speed::Fast) walk_.before(*engine_, canvasPixels());
     BoxView view(box_);
@@ -301,7 +301,7 @@ bool LineSession::enterProgram(const std::string& line) {
         else pending_ += '\n';
         pending_ += line;
         pendingOpen_ = open;
-        if (keepLines_) {
+        if (keeping_.endedLines) {
             EndedLine open;
             open.report.line = line;
             open.continued = true;
@@ -319,7 +319,7 @@ bool LineSession::enterProgram(const std::string& line) {
         fx_.noteChanged = true;
     }
     ++spent_;
-    if (keepUndo_) undo_.beforeLine(*engine_);
+    if (keeping_.undo) undo_.beforeLine(*engine_);
     changesBefore_ = undo_.changedLines();
     program_ = ProgramRun::prepare(whole, procs_);
     LineReport report;
@@ -345,7 +345,7 @@ void LineSession::closeInput() {
     fx_.noteChanged = true;
     if (limitSpent()) return;
     ++spent_;
-    if (keepUndo_) undo_.beforeLine(*engine_);
+    if (keeping_.undo) undo_.beforeLine(*engine_);
     program_ = ProgramRun::prepare(whole, procs_);
     LineReport report;
     report.line = std::move(whole);
@@ -476,10 +476,11 @@ void LineSession::endLine(bool stopped) {
     finishLine(view);
     fx_.boxChanged = true;
     fx_.frame = true;
-    if (keepUndo_) undo_.afterLine(*engine_);
+    if (keeping_.undo) undo_.afterLine(*engine_);
     if (undo_.changedLines() != changesBefore_) unsaved_ = true;
     if (line_ && line_->picture == PictureOutcome::Done) unsaved_ = false;
-    std::optional<std::string> said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
+    std::optional<std::string> said;
+    if (keeping_.hints) said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
     // «REPETE 4 [F 10]» ran the row RE: the word meant is the language's.
     if (!program_ && line_)
         if (auto slip = languageSlipHint(line_->line)) said = std::move(slip);
@@ -489,7 +490,7 @@ void LineSession::endLine(bool stopped) {
     if (said) fx_.hint = said;
     if (lineInHistory_ && !historyHints_.empty()) historyHints_.back() = said;
     lineInHistory_ = false;
-    if (keepLines_ && line_) {
+    if (keeping_.endedLines && line_) {
         EndedLine ended;
         ended.report = std::move(*line_);
         ended.hint = std::move(said);

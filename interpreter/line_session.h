@@ -166,11 +166,19 @@ public:
     // The drawing changed since the start or the last SALVAR or ABRIR.
     bool unsavedDrawing() const { return unsaved_; }
     const UndoHistory& undoHistory() const { return undo_; }
-    // Keep every ended line in the effects (pintaluz-lote); off by default.
-    void keepEndedLines(bool keep) { keepLines_ = keep; }
-    // pintaluz-lote has no undo, and a step per line would cost it a copy of
-    // the drawing; unsavedDrawing() then follows only SALVAR and ABRIR.
-    void keepUndo(bool keep) { keepUndo_ = keep; }
+    // What the session keeps and works out beyond running the lines: the
+    // window and the page want all but the ended lines; pintaluz-lote wants
+    // those, and nothing it has no use for (a step of undo per line would
+    // copy the drawing, a long script's history would fill the memory, and
+    // a hint is worked out only for --dicas). Without undo, unsavedDrawing()
+    // follows only SALVAR and ABRIR.
+    struct Keeping {
+        bool undo = true;
+        bool history = true;
+        bool hints = true;
+        bool endedLines = false;  // every ended line in the effects
+    };
+    void keep(const Keeping& k) { keeping_ = k; }
     SessionEffects takeEffects();
 
     // At a slower speed, while a primitive is being walked: what to show in
@@ -225,8 +233,7 @@ private:
     bool started_ = false;
     bool drawingNote_ = false;
     bool unsaved_ = false;
-    bool keepLines_ = false;
-    bool keepUndo_ = true;
+    Keeping keeping_;
     bool boxOverflowed_ = false;  // a key found the box full, on this line
     bool lineWasCut_ = false;     // the line now ending
     Speed speed_ = Speed::Fast;

@@ -23,7 +23,7 @@ constexpr std::int64_t kFrameNs = std::int64_t(kFrameMs) * 1000000;
 Session::Session(Host& host, QObject* parent) : QObject(parent), lines_(host, clock_) {
     // Every ended line comes back in the effects: the window hands the box
     // the keyboard after each one.
-    lines_.keepEndedLines(true);
+    lines_.keep({.endedLines = true});
     sliceTimer_.setSingleShot(true);
     sliceTimer_.setInterval(0);
     connect(&sliceTimer_, &QTimer::timeout, this, &Session::runSlice);

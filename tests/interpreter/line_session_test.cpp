@@ -218,7 +218,7 @@ TEST(LineSession, LinesBeforeTheStartRunNothing) {
 
 TEST(LineSession, ThePrimitiveLimitStopsTheFigureAndRefusesTheNextLines) {
     Fixture f;
-    f.s.keepEndedLines(true);
+    f.s.keep({.endedLines = true});
     f.s.setPrimitiveLimit(6);
     f.s.typeLine("F 10");
     f.s.typeLine("QUADRADOD 50");  // one for the line, then its moves and turns

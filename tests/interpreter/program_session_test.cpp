@@ -77,7 +77,7 @@ TEST(ProgramSession, AConstructContinuesOnTheNextLinesUntilItsListsClose) {
 
 TEST(ProgramSession, ALongConstructIsReadOnceAndRefusedWhenTooDeep) {
     Fixture f;
-    f.s.keepEndedLines(true);
+    f.s.keep({.endedLines = true});
     for (int i = 0; i < 20000; ++i) f.type("REPITA 1 [");
     EXPECT_TRUE(f.s.continuing());
     f.type("F 10");
@@ -131,7 +131,7 @@ TEST(ProgramSession, UndoDuringALineStopsItAndTakesItBack) {
 
 TEST(ProgramSession, ThePrimitiveLimitCountsAProgram) {
     Fixture f;
-    f.s.keepEndedLines(true);
+    f.s.keep({.endedLines = true});
     f.s.setPrimitiveLimit(40);
     f.type("REPITA 1E18 [F 1 D 1]");
     f.finish();
@@ -148,7 +148,7 @@ TEST(ProgramSession, ThePrimitiveLimitCountsAProgram) {
 
 TEST(ProgramSession, EndedLinesOneForEveryLineTyped) {
     Fixture f;
-    f.s.keepEndedLines(true);
+    f.s.keep({.endedLines = true});
     f.type("APRENDA QUADRADO :N [");
     f.type("REPITA 4 [F :N D 90]");
     f.type("]");
@@ -219,7 +219,7 @@ TEST(ProgramSession, TheReferencesLessonsRunAsTheyAreWritten) {
     ASSERT_FALSE(groups.empty());
     for (const auto& lines : groups) {
         Fixture f;
-        f.s.keepEndedLines(true);
+        f.s.keep({.endedLines = true});
         for (const std::string& line : lines) f.type(line);
         f.finish();
         const SessionEffects fx = f.s.takeEffects();
