@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,99 @@ TEST(Program, AMistakeFoundTooLateEndsTheLineThere) {
     typed.run("F 10");
     EXPECT_EQ(s.state(), typed.state());
     EXPECT_TRUE(testing::samePixels(s.image(), typed.image()));
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+// Seeded random programs against their own lines written out: nested
+// REPITA, SE on an input, and a procedure whose numbers are computed.
+class RandomProgram {
+public:
+    explicit RandomProgram(std::uint32_t seed) : rng_(seed) {}
+
+    // A list of `depth` levels at most, and the lines it stands for, with
+    // :A worth `a` (when inside the procedure).
+    std::string list(int depth, std::vector<std::string>& lines, const double* a) {
+        std::string s;
+        const int n = 1 + int(rng_() % 4);
+        for (int i = 0; i < n; ++i) {
+            if (!s.empty()) s += ' ';
+            const unsigned pick = unsigned(rng_() % 10);
+            if (depth > 0 && pick == 0) {
+                const int turns = int(rng_() % 4);
+                std::vector<std::string> body;
+                s += "REPITA " + std::to_string(turns) + " [" + list(depth - 1, body, a) + "]";
+                for (int t = 0; t < turns; ++t) lines.insert(lines.end(), body.begin(), body.end());
+            } else if (a && pick == 1) {
+                const int k = int(rng_() % 5);
+                std::vector<std::string> body;
+                s += "SE :A > " + std::to_string(k) + " [" + list(depth > 0 ? depth - 1 : 0, body, a) + "]";
+                if (*a > k) lines.insert(lines.end(), body.begin(), body.end());
+            } else if (a && pick == 2) {
+                const int k = 1 + int(rng_() % 7);
+                s += "F :A*" + std::to_string(k) + "/3";
+                lines.push_back("F " + numberWord(*a * k / 3));
+            } else if (a && pick == 3) {
+                s += "PULAR :A-7,(:A+1)/2";
+                lines.push_back("PULAR " + numberWord(*a - 7) + "," + numberWord((*a + 1) / 2));
+            } else {
+                const std::string c = command();
+                s += c;
+                lines.push_back(c);
+            }
+        }
+        return s;
+    }
+
+private:
+    std::string command() {
+        auto n = [&](int lo, int hi) { return std::to_string(lo + int(rng_() % unsigned(hi - lo + 1))); };
+        switch (rng_() % 12) {
+        case 0: return "F " + n(-40, 80);
+        case 1: return "D " + n(-180, 180) + ".5";
+        case 2: return "E " + n(0, 90);
+        case 3: return "CE " + n(1, 30);
+        case 4: return "ARCOD " + n(5, 40) + "," + n(10, 200);
+        case 5: return "PULAR " + n(-200, 200) + "," + n(-150, 150);
+        case 6: return "COR " + n(0, 15);
+        case 7: return "G " + n(1, 4);
+        case 8: return "IC";
+        case 9: return "CA";
+        case 10: return "QE " + n(5, 40);
+        default: return "V " + n(0, 30);
+        }
+    }
+    std::mt19937 rng_;
+};
+
+TEST(Program, RandomProgramsDrawWhatTheirLinesDraw) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomProgram gen(seed);
+        Session program, typed;
+        Procedures procs;
+        std::vector<std::string> lines;
+        // The procedure's lines for :A = 2 and :A = 4.5, then the call line.
+        std::vector<std::string> two, four;
+        const double a2 = 2, a4 = 4.5;
+        RandomProgram again(seed * 7919);
+        const std::string body = again.list(2, two, &a2);
+        RandomProgram same(seed * 7919);
+        same.list(2, four, &a4);
+        ASSERT_EQ(runProgram(program, procs, "APRENDA P :A [" + body + "]").end, End::Defined) << body;
+        const std::string top = gen.list(3, lines, nullptr);
+        const std::string line = top + " P 2 REPITA 2 [P 4.5]";
+        lines.insert(lines.end(), two.begin(), two.end());
+        for (int i = 0; i < 2; ++i) lines.insert(lines.end(), four.begin(), four.end());
+        const Ran r = runProgram(program, procs, "REPITA 1 [" + line + "]");
+        ASSERT_EQ(r.end, End::Finished) << line << (r.hint ? " " + *r.hint : "");
+        for (const std::string& l : lines) typed.run(l);
+        testing::expectSameSession(program, typed);
+    }
 }
 
 }  // namespace
