@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "platform/arrow_raster.h"
 #include "platform/cp1252.h"
@@ -80,6 +82,15 @@ BoxState readBox(HWND box) {
     b.selStart = std::min(int(start), size);
     b.selEnd = std::min(int(end), size);
     return b;
+}
+
+// «Aula > Velocidade»: the speed of each entry.
+std::optional<Speed> speedOf(std::string_view entry) {
+    if (entry == "mnuVelocidadeRapida") return Speed::Fast;
+    if (entry == "mnuVelocidadeNormal") return Speed::Normal;
+    if (entry == "mnuVelocidadeDevagar") return Speed::Slow;
+    if (entry == "mnuVelocidadePasso") return Speed::Step;
+    return std::nullopt;
 }
 
 bool countPointerPass(TurtleState& state) {
@@ -186,7 +197,21 @@ void MainWindow::buildMenus() {
         HMENU popup = ::CreatePopupMenu();
         for (const MenuEntry& e : m.entries) {
             menuNames_.push_back(widen(e.name));
-            ::AppendMenuW(popup, MF_STRING, UINT_PTR(kFirstMenuId + menuNames_.size() - 1), widen(e.caption).c_str());
+            const UINT id = UINT(kFirstMenuId + menuNames_.size() - 1);
+            std::wstring text = widen(e.caption);
+            if (!e.shortcut.empty()) text += L"\t" + widen(e.shortcut);
+            // The teacher's entries this window does not have yet say so by
+            // being grey, rather than doing nothing when chosen.
+            const bool missing = m.name == "mnuAula" && !speedOf(e.name);
+            ::AppendMenuW(popup, MF_STRING | (missing ? MF_GRAYED : 0), id, text.c_str());
+            if (!e.group.empty()) {
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_FTYPE;
+                info.fType = MFT_STRING | MFT_RADIOCHECK;
+                ::SetMenuItemInfoW(popup, id, FALSE, &info);
+                if (speedOf(e.name) == Speed::Fast) ::CheckMenuRadioItem(popup, id, id, id, MF_BYCOMMAND);
+            }
         }
         ::AppendMenuW(menu_, MF_POPUP, UINT_PTR(popup), caption.c_str());
     }
@@ -269,8 +294,16 @@ int MainWindow::run() {
                 ::DispatchMessageW(&m);
             }
             if (ending_ || !session_->busy()) continue;
+            if (session_->waitingForStep()) {
+                ::WaitMessage();  // Space, or anything else, wakes the loop
+                continue;
+            }
             session_->runFor(kSliceNs);
             applyEffects();
+            // A slower speed shows each primitive for its time: a frame every
+            // 16 ms or so, and the thread asleep in between.
+            if (session_->speed() != Speed::Fast && session_->busy())
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 16, QS_ALLINPUT);
             continue;
         }
         if (startupDone_ && options_.quitWhenDone && !ending_) {
@@ -313,8 +346,14 @@ void MainWindow::applyEffects() {
 
 void MainWindow::present() {
     PixelCanvas& c = host_.pixelCanvas();
-    const PixelImage& image = c.image();
+    // At a slower speed the walk's picture stands in the canvas's place while
+    // a primitive is shown; where it differed is drawn again when it ends.
+    const auto walk = session_->walkFrame();
+    const PixelImage& image = walk ? walk->canvas : c.image();
     PixelRect area = c.takeDirty();
+    area.unite(walkArea_);
+    walkArea_ = walk ? walk->area : PixelRect{};
+    area.unite(walkArea_);
     if (!arrow_ || shown_.width() != image.width() || shown_.height() != image.height()) {
         shown_ = PixelImage(image.width(), image.height());
         // At the canvas's own pixels: the screen stretches both alike.
@@ -322,7 +361,7 @@ void MainWindow::present() {
         area = PixelRect{0, 0, image.width(), image.height()};
     }
     area.unite(arrow_->bounds());
-    area.unite(arrow_->draw(session_->engine().turtle));
+    area.unite(arrow_->draw(walk ? walk->arrow : session_->engine().turtle));
     area.x0 = std::max(area.x0, 0);
     area.y0 = std::max(area.y0, 0);
     area.x1 = std::min(area.x1, image.width());
@@ -750,6 +789,15 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             showAbout();
         } else if (name == L"mnuSair") {
             quit();
+        } else if (const auto speed = speedOf(narrow(name))) {
+            session_->setSpeed(*speed);
+            // The group's entries are next to each other: the first and last ids bound it.
+            UINT first = UINT(LOWORD(wp)), last = first;
+            while (first > UINT(kFirstMenuId) && speedOf(narrow(menuNames_[first - 1 - kFirstMenuId]))) --first;
+            while (last + 1 < UINT(kFirstMenuId + menuNames_.size()) && speedOf(narrow(menuNames_[last + 1 - kFirstMenuId])))
+                ++last;
+            ::CheckMenuRadioItem(menu_, first, last, UINT(LOWORD(wp)), MF_BYCOMMAND);
+            applyEffects();
         }
         return 0;
     }

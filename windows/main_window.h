@@ -105,6 +105,7 @@ private:
     // The canvas and the arrow over it, the words the screen gets.
     PixelImage shown_;
     std::unique_ptr<ArrowOverlay> arrow_;
+    PixelRect walkArea_;  // where the last frame showed the walk's picture
     std::vector<std::wstring> menuNames_;  // by command id
     std::wstring hint_;
     std::wstring note_;
