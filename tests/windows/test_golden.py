@@ -1,7 +1,8 @@
 """The golden scripts typed by pintaluz.exe's --executar under Wine: the
 canvas read from the screen (scale 1) equals pintaluz-lote.exe's picture of
 the same lines for the same outer window size, and so does the drawing the
-window saves at the end."""
+window saves at the end. A window closed in the middle of a figure ends at
+once."""
 
 import glob
 import os
@@ -64,6 +65,18 @@ def test(ctx):
         if win.wait_exit() != 0:
             raise harness.Failure("%s: o pintaluz.exe saiu com %s" % (name, win.proc.returncode))
         harness.log(name, "igual")
+
+    # Closed in the middle of a long figure, the window ends at once and cleanly.
+    endless = os.path.join(ctx.workdir, "arvore.txt")
+    with open(endless, "w") as f:
+        f.write("ARVORE 26\n")
+    win = ctx.window("--nome", "Ana", "--sem-saudacao", "--executar", wine.win_path(endless))
+    win.find()
+    win.locate_canvas()
+    harness.wait_for("a árvore começada", lambda: win.canvas().count((0, 0, 0)) > 500, harness.PATIENCE)
+    ctx.display.close(win.wid)
+    if win.wait_exit(15) != 0:
+        raise harness.Failure("fechada durante a figura, a janela saiu com %s" % win.proc.returncode)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 """A child's session in pintaluz.exe under Wine, typed with xdotool: the name
 prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
-SALVAR then ABRIR, the help object, the reference and its search (F1), the about box and "&Sair". Each
-drawing is compared, pixel by pixel, with pintaluz-lote.exe's."""
+SALVAR then ABRIR, the help object, the reference and its search (F1), the
+about box, the slower speeds, Up and "&Sair". Each drawing is compared,
+pixel by pixel, with pintaluz-lote.exe's."""
 
 import os
 import re
@@ -174,6 +175,32 @@ def test(ctx):
     ctx.display.focus(about)
     ctx.display.key("Return")
     harness.wait_for("a caixa Informações fechada", lambda: about not in ctx.display.windows(""), 10)
+
+    # «Aula > Velocidade»: slower, the figure is walked primitive by
+    # primitive, and ends as it would have at full speed; step by step, each
+    # primitive waits for Space.
+    menu(ctx, win, "alt+u", "d")
+    win.send_line("quadradod 60")
+    lines.append("QUADRADOD 60")
+    expect(ctx, win, lesson + lines, "devagar")
+    menu(ctx, win, "alt+u", "p")
+    ctx.display.type("triangulod 50")
+    ctx.display.key("Return")
+    for _ in range(40):
+        if harness.ink_columns(win.box()) <= 2:
+            break
+        ctx.display.key("space")
+        time.sleep(0.3)
+    lines.append("TRIANGULOD 50")
+    expect(ctx, win, lesson + lines, "passo_a_passo")
+    menu(ctx, win, "alt+u", "r")
+
+    # Up brings back the line typed before, in place of what was being typed.
+    ctx.display.type("f")
+    ctx.display.key("Up")
+    ctx.display.key("Return")
+    lines.append("TRIANGULOD 50")
+    expect(ctx, win, lesson + lines, "recordada")
 
     # "&Sair" ends the program at once, nothing asked.
     menu(ctx, win, "alt+s")
