@@ -7,10 +7,13 @@ xwd; runs in a Wine prefix of its own.
 - arranque: from launching `wine pintaluz.exe --nome ... --sem-saudacao`
   (the wineserver already up, as on a desktop where Wine runs) to the window
   on screen with the canvas painted and the box ready for keys;
-- ARVORE 18: `--executar` of «ARVORE 18» and `--sair` (the window paints the
-  last frame before it goes), less the same start with an empty script,
-  against pintaluz-lote.exe with the same line less an empty script, the
-  ratio taken pair by pair;
+- ARVORE 18: `--executar` of ten lines «ARVORE 18» and `--sair` (each line
+  runs once the last one's figure has ended and been shown; the window
+  paints the last frame before it goes), less the same start with an empty
+  script, a tenth of it; against pintaluz-lote.exe with the same lines less
+  an empty script; the ratio taken pair by pair. Ten lines, so that Wine's
+  start, which varies by tens of milliseconds, does not drown a figure of
+  tens of milliseconds;
 - repouso: CPU seconds of the window's process over 5 s with nothing to do;
 - the size of pintaluz.exe.
 """
@@ -23,6 +26,7 @@ import sys
 import tempfile
 import time
 
+TREES = 10
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
 import wine  # noqa: E402
@@ -61,7 +65,7 @@ def main():
         empty, tree = os.path.join(tmp, "vazio.txt"), os.path.join(tmp, "arvore.txt")
         open(empty, "w").close()
         with open(tree, "w") as f:
-            f.write("ARVORE 18\n")
+            f.write("ARVORE 18\n" * TREES)
         timed([w, exe, "--version"], env)  # the first start loads what the others find ready
 
         starts, ratios, window_tree, lote_tree, idle = [], [], [], [], []
@@ -90,8 +94,8 @@ def main():
                 lbase = timed([w, lote, "-"], env, stdin=f)
             with open(tree) as f:
                 lfull = timed([w, lote, "-"], env, stdin=f)
-            window_tree.append(full - base)
-            lote_tree.append(lfull - lbase)
+            window_tree.append((full - base) / TREES)
+            lote_tree.append((lfull - lbase) / TREES)
             ratios.append((full - base) / (lfull - lbase))
 
         ms = lambda xs: "%.0f ms" % (statistics.median(xs) * 1000)  # noqa: E731
