@@ -165,6 +165,9 @@ public:
     std::string lessonText() const;
     // The drawing changed since the start or the last SALVAR or ABRIR.
     bool unsavedDrawing() const { return unsaved_; }
+    // The shell could not keep what SALVAR wrote (the page's browser refused
+    // it): the drawing is not saved after all.
+    void markUnsaved() { unsaved_ = true; }
     const UndoHistory& undoHistory() const { return undo_; }
     // What the session keeps and works out beyond running the lines: the
     // window and the page want all but the ended lines; pintaluz-lote wants

@@ -299,8 +299,6 @@ inline std::string uploadedPictureKept(std::string_view name) {
     return "A imagem está na tela e foi guardada na pasta dos desenhos. Para abri-la de novo, digite ABRIR\\" +
            std::string(name);
 }
-inline constexpr std::string_view kCannotKeepUploadedPicture =
-    "A imagem está na tela, mas não foi possível guardá-la na pasta dos desenhos: o navegador não deu espaço.";
 // The browser refused to keep a drawing (SALVAR, or a picture brought in):
 // said as a failed save on the desktop, with the drawing's name.
 inline constexpr std::string_view kBrowserRefusedToKeep = "o navegador não deixou guardar o arquivo.";

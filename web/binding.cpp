@@ -32,6 +32,7 @@ namespace {
 std::unique_ptr<WebSession> session;
 std::string returned;
 std::string lastHint;
+std::string lastPicture;  // the name of the last SALVAR or ABRIR that worked, UTF-8
 std::vector<std::uint8_t> returnedBytes;
 int frameRects[8];
 
@@ -69,7 +70,10 @@ void appendField(std::string& out, std::string_view key, std::string_view value)
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pz_start() { session = std::make_unique<WebSession>(); }
-EMSCRIPTEN_KEEPALIVE void pz_restart() { session->restart(); }
+EMSCRIPTEN_KEEPALIVE void pz_restart() {
+    session->restart();
+    lastPicture.clear();
+}
 EMSCRIPTEN_KEEPALIVE void pz_set_name(const char* utf8) { session->setUserName(utf8); }
 
 // --- The line session, as interpreter/line_session.h says ------------------
@@ -90,11 +94,25 @@ EMSCRIPTEN_KEEPALIVE void pz_run_for(double ms) { session->lines().runFor(std::i
 EMSCRIPTEN_KEEPALIVE int pz_busy() { return session->lines().busy() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int pz_line_running() { return session->lines().lineRunning() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int pz_unsaved_drawing() { return session->lines().unsavedDrawing() ? 1 : 0; }
+// The browser refused to keep what SALVAR wrote.
+EMSCRIPTEN_KEEPALIVE void pz_store_failed() { session->lines().markUnsaved(); }
+// «Salvar» before leaving: the drawing saved under the name typed, upper-
+// cased as the box types it, as SALVAR saves it. 1 when it was written (the
+// page then keeps it in the browser), 0 with the message queued.
+EMSCRIPTEN_KEEPALIVE int pz_save_drawing(const char* nameUtf8) {
+    std::string t = "\\";
+    for (char c : cp1252::fromUtf8(nameUtf8)) t += char(upperCaseKey(std::uint8_t(c)));
+    return Salvar(session->lines().engine(), t) == PictureOutcome::Done ? 1 : 0;
+}
+// What a download is named after: the last SALVAR or ABRIR; empty for none.
+EMSCRIPTEN_KEEPALIVE const char* pz_last_picture_name() { return give(lastPicture); }
 
 // What to do since the last call: 1 show the box, 2 present a frame, 4 the
 // note changed, 8 the hint goes, 16 a hint to show (pz_hint).
 EMSCRIPTEN_KEEPALIVE int pz_effects() {
     SessionEffects fx = session->lines().takeEffects();
+    for (const EndedLine& l : fx.lines)
+        if (l.report.picture == PictureOutcome::Done) lastPicture = cp1252::toUtf8(pictureName(l.report.text));
     lastHint = fx.hint.value_or(std::string());
     return (fx.boxChanged ? 1 : 0) | (fx.frame ? 2 : 0) | (fx.noteChanged ? 4 : 0) | (fx.hintCleared ? 8 : 0) |
            (fx.hint ? 16 : 0);
@@ -260,6 +278,10 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
     appendField(o, "savedDrawingsTitle", texts::kSavedDrawingsTitle);
     appendField(o, "noSavedDrawings", texts::kNoSavedDrawings);
     appendField(o, "deleteDrawing", texts::kDeleteDrawing);
+    appendField(o, "saveBeforeLeaving", texts::kSaveBeforeLeaving);
+    appendField(o, "save", texts::kSave);
+    appendField(o, "leaveWithoutSaving", texts::kLeaveWithoutSaving);
+    appendField(o, "drawingNamePrompt", texts::kDrawingNamePrompt);
     appendField(o, "programStopped", texts::kProgramStopped);
     o += ",\"menus\":[";
     bool firstMenu = true;

@@ -22,6 +22,17 @@ const char* give(std::string s) {
     return given.c_str();
 }
 
+// Names, one a line.
+std::set<std::string> namesIn(std::string_view lines) {
+    std::set<std::string> names;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        names.emplace(lines.substr(0, end));
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+    return names;
+}
+
 }  // namespace
 
 extern "C" {
@@ -29,13 +40,7 @@ extern "C" {
 // The name a picture from the computer is kept under: its file's name as the
 // box would type it, then the first free one among `taken` (names a line).
 EMSCRIPTEN_KEEPALIVE const char* pz_free_import_name(const char* fileNameUtf8, const char* takenUtf8) {
-    std::set<std::string> taken;
-    std::string_view rest = takenUtf8;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        taken.emplace(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
+    const std::set<std::string> taken = namesIn(takenUtf8);
     const std::string base = web::folderNameFor(fileNameUtf8);
     return give(freeImportName(base, [&taken](const std::string& n) { return taken.count(n) > 0; }));
 }
@@ -44,6 +49,17 @@ EMSCRIPTEN_KEEPALIVE const char* pz_free_import_name(const char* fileNameUtf8, c
 // desktop, full when it gave no room.
 EMSCRIPTEN_KEEPALIVE const char* pz_not_kept_message(const char* nameUtf8, int full) {
     return give(texts::cannotSavePicture(nameUtf8, full ? texts::kDiskFull : texts::kBrowserRefusedToKeep));
+}
+
+// The name «Salvar» offers before leaving: DESENHO1, DESENHO2, …, the first
+// not among `taken` (names a line).
+EMSCRIPTEN_KEEPALIVE const char* pz_free_drawing_name(const char* takenUtf8) {
+    const std::set<std::string> taken = namesIn(takenUtf8);
+    return give(freeDrawingName([&taken](const std::string& n) { return taken.count(n) > 0; }));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pz_import_kept_message(const char* nameUtf8) {
+    return give(texts::uploadedPictureKept(nameUtf8));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pz_delete_question(const char* nameUtf8) {

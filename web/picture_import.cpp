@@ -3,7 +3,6 @@
 #include "interpreter/dispatcher.h"
 #include "platform/bmp.h"
 #include "platform/cp1252.h"
-#include "platform/os/files.h"
 #include "platform/texts.h"
 #include "web/web_session.h"
 
@@ -12,8 +11,6 @@ namespace {
 
 // Long enough for any name a child picks; short enough for every file system.
 constexpr std::size_t kMaxNameBytes = 64;
-
-bool exists(const std::string& path) { return os::readRegularFile(path, 0).error != os::FileError::NotFound; }
 
 }  // namespace
 
@@ -47,19 +44,6 @@ bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::sp
         return false;
     }
     host.pixelCanvas().setPicture(std::move(*decoded.image));
-
-    // Never over a drawing already there: a second picture of the same name gets a number.
-    const std::string base = folderNameFor(fileNameUtf8);
-    std::string name = base;
-    for (int n = 2; exists(std::string(kDrawingsFolder) + "/" + name + ".bmp") && n < 1000; ++n)
-        name = base + std::to_string(n);
-    const std::string path = std::string(kDrawingsFolder) + "/" + name + ".bmp";
-    if (os::writeFileAtomically(path, bytes) == os::FileError::None) {
-        session.noteWritten(path);
-        host.messageBox(texts::uploadedPictureKept(name));
-    } else {
-        host.messageBox(std::string(texts::kCannotKeepUploadedPicture));
-    }
     return true;
 }
 

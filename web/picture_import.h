@@ -1,6 +1,6 @@
 #pragma once
-// A BMP file from the computer, opened onto the canvas as ABRIR would and
-// kept in the drawings folder under a name the command box can type.
+// A BMP file from the computer, opened onto the canvas as ABRIR would; the
+// page keeps it under a name the command box can type.
 
 #include <cstdint>
 #include <span>
@@ -17,8 +17,9 @@ class WebSession;
 std::string folderNameFor(const std::string& fileNameUtf8);
 
 // False, with the message queued and nothing changed, when the bytes are not
-// a picture we read. True when the picture is on the canvas; the message then
-// says under which name it was kept (or that it could not be).
+// a picture we read. True when the picture is on the canvas; the page then
+// keeps it in the browser under a free name, chosen and written in one
+// transaction (site/storage.js, pz_free_import_name).
 bool importPicture(WebSession& session, const std::string& fileNameUtf8, std::span<const std::uint8_t> bytes);
 
 }  // namespace pintaluz::web

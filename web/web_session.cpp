@@ -45,6 +45,10 @@ WebSession::WebSession()
       arrowRgba_(kRgbaBytes, 0),
       arrow_(design::kCanvasWidth, design::kCanvasHeight) {
     host_.pixelCanvas().onSaved([this](const std::string& path) { written_.push_back(path); });
+    // The page names its downloads after the last SALVAR or ABRIR.
+    LineSession::Keeping keeping;
+    keeping.endedLines = true;
+    lines_.keep(keeping);
     lines_.start();
 }
 

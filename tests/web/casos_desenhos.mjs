@@ -23,6 +23,18 @@ export function casosDosDesenhos(h) {
   });
   const semEspaco = (page) => page.evaluate(() => { globalThis.semEspacoNoNavegador = true; });
 
+  // A picture from the computer, as the menu's file field takes it; the
+  // message it gets, answered.
+  async function trazerImagem(page, nome, linhas) {
+    desenhoDoLote(linhas);
+    const bytes = readFileSync(path.join(temp, 'saida.bmp'));
+    await page.setInputFiles('#arquivo-bmp', { name: nome, mimeType: 'image/bmp', buffer: bytes });
+    const caixa = await esperarCaixa(page);
+    await page.keyboard.press('Enter');
+    await esperarOcioso(page);
+    return caixa.texto;
+  }
+
   caso('os desenhos salvos só são lidos quando ABRIR pede, e largados depois', async (ctx) => {
     const page = await abrirPronta(ctx);
     const desenhos = { A: ['CIRCULOE 50'], B: ['COR 4', 'ARVORE 6'], C: ['FUNDO 2', 'QUADRADOD 80'] };
@@ -42,7 +54,7 @@ export function casosDosDesenhos(h) {
     await page.close();
   });
 
-  caso('sem espaço no navegador: SALVAR diz que não guardou, e o desenho de antes fica', async (ctx) => {
+  caso('sem espaço no navegador: SALVAR e a imagem do computador dizem que não guardaram, e o desenho de antes fica', async (ctx) => {
     await aCotaPodeAcabar(ctx);
     const page = await abrirPronta(ctx);
     await digitarLinha(page, 'CIRCULOE 40');
@@ -57,18 +69,32 @@ export function casosDosDesenhos(h) {
     igual(caixa.texto, 'Não foi possível salvar o desenho em "CASA": o disco está cheio.', 'a mensagem de SALVAR');
     await page.keyboard.press('Enter');
     await esperarOcioso(page);
+    igual(await page.evaluate(() => window.pintaluz.unsaved()), true, 'o desenho que não coube conta como não salvo');
     await digitarLinha(page, 'ABRIR\\CASA');
     compararPixels(await pixelsDaTela(page), antes, 'CASA depois do SALVAR recusado');
+
+    const texto = await trazerImagem(page, 'foto.bmp', ['COR 2', 'ARVORE 5']);
+    igual(texto, 'Não foi possível salvar o desenho em "FOTO": o disco está cheio.', 'a mensagem da imagem');
     await page.reload();
     await esperarOcioso(page);
     await digitarLinha(page, 'ABRIR\\CASA');
     compararPixels(await pixelsDaTela(page), antes, 'CASA depois de recarregar');
+    const { textos } = await digitarLinha(page, 'ABRIR\\FOTO');
+    if (textos.length !== 1 || !textos[0].includes('FOTO')) falhar(`a imagem que não coube ficou guardada? ${textos}`);
     await page.close();
   });
 
-  caso('duas páginas: o mesmo SALVAR, vale o último, e nenhuma abre o que não está guardado', async (ctx) => {
+  caso('duas páginas: imagens de mesmo nome ficam as duas; o mesmo SALVAR, vale o último, e nenhuma abre o que não está guardado', async (ctx) => {
     const a = await abrirPronta(ctx);
     const b = await abrirPronta(ctx);
+    const [ta, tb] = await Promise.all([
+      trazerImagem(a, 'foto.bmp', ['COR 4', 'CIRCULOE 50']),
+      trazerImagem(b, 'Foto.BMP', ['COR 2', 'ARVORE 6']),
+    ]);
+    const nomes = [ta, tb].map((t) => t.match(/ABRIR\\(\S+)$/)?.[1]).sort();
+    igual(nomes.join(' '), 'FOTO FOTO2', 'os nomes dados às duas imagens');
+    const fotoDeA = ta.endsWith('ABRIR\\FOTO') ? 'FOTO' : 'FOTO2';
+
     await digitarLinha(a, 'LIMPAR');
     await digitarLinha(a, 'CIRCULOD 30');
     await digitarLinha(a, 'SALVAR\\MESMO');
@@ -82,6 +108,8 @@ export function casosDosDesenhos(h) {
     compararPixels(await pixelsDaTela(a), desenhoDoLote(['QUADRADOD 60']), 'MESMO na primeira página');
 
     const c = await abrirPronta(ctx);
+    await digitarLinha(c, `ABRIR\\${fotoDeA}`);
+    compararPixels(await pixelsDaTela(c), desenhoDoLote(['COR 4', 'CIRCULOE 50']), 'a imagem da primeira página');
     await digitarLinha(c, 'ABRIR\\MESMO');
     compararPixels(await pixelsDaTela(c), desenhoDoLote(['QUADRADOD 60']), 'MESMO numa página nova');
     for (const p of [a, b, c]) await p.close();
@@ -143,6 +171,77 @@ export function casosDosDesenhos(h) {
     await esperarOcioso(page);
     await digitarLinha(page, 'ABRIR\\VELHO');
     compararPixels(await pixelsDaTela(page), lote, 'o desenho da versão anterior');
+    await page.close();
+  });
+
+  // «Sair» with a drawing not saved, each answer; with nothing unsaved it
+  // asks the name at once, as before.
+  caso('Sair com o desenho não salvo pergunta: Cancelar fica, Salvar oferece o primeiro DESENHO livre e salva, Sair sem salvar sai', async (ctx) => {
+    const page = await abrirPronta(ctx);
+    const sair = async () => {
+      await page.click('#mnuSair');
+      return esperarCaixa(page);
+    };
+    const nomeDepoisDeSair = async () => {
+      const c = await esperarCaixa(page);
+      igual(c.texto, 'Qual o seu nome?', 'a pergunta do nome depois de Sair');
+      await page.keyboard.press('Enter');
+      await esperarCaixa(page);
+      await page.keyboard.press('Enter');
+      await esperarOcioso(page);
+    };
+    igual((await sair()).id, 'entrada', 'Sair sem nada desenhado');
+    await nomeDepoisDeSair();
+
+    await digitarLinha(page, 'CIRCULOE 40');
+    const pergunta = await sair();
+    igual(pergunta.texto, 'Salvar o desenho antes de sair?', 'a pergunta');
+    igual(pergunta.botoes.join('|'), 'Salvar|Sair sem salvar|Cancelar', 'os botões');
+    await page.click('#pergunta button[value="cancelar"]');
+    await esperarOcioso(page);
+    compararPixels(await pixelsDaTela(page), desenhoDoLote(['CIRCULOE 40']), 'o desenho depois de Cancelar');
+    await page.keyboard.type('F 10');
+    igual(await page.$eval('#comando', (c) => c.value), 'F 10', 'as teclas depois de Cancelar');
+    for (let i = 0; i < 4; i++) await page.keyboard.press('Backspace');
+
+    // DESENHO1 is taken: the next one is offered.
+    await digitarLinha(page, 'SALVAR\\DESENHO1');
+    await digitarLinha(page, 'ARVORE 5');
+    await sair();
+    await page.click('#pergunta button[value="salvar"]');
+    await esperar(page, () => document.getElementById('nome-desenho').open, undefined, 'o nome do desenho');
+    igual(await page.$eval('#nome-desenho-campo', (c) => c.value), 'DESENHO2', 'o nome oferecido');
+    await page.click('#nome-desenho button.ok');
+    await nomeDepoisDeSair();
+    await digitarLinha(page, 'ABRIR\\DESENHO2');
+    compararPixels(await pixelsDaTela(page), desenhoDoLote(['CIRCULOE 40', 'ARVORE 5']), 'o desenho salvo ao sair');
+
+    await digitarLinha(page, 'QUADRADOD 50');
+    await sair();
+    await page.click('#pergunta button[value="sair"]');
+    await nomeDepoisDeSair();
+    compararPixels(await pixelsDaTela(page), desenhoDoLote([]), 'a tela depois de Sair sem salvar');
+    await page.close();
+  });
+
+  caso('recarregar com o desenho não salvo: o navegador pergunta antes; salvo, recarrega sem perguntar', async (ctx) => {
+    const page = await abrirPronta(ctx);
+    const perguntas = [];
+    page.on('dialog', (d) => {
+      perguntas.push(d.type());
+      d.dismiss().catch(() => {});
+    });
+    await digitarLinha(page, 'CIRCULOE 40');
+    await page.evaluate(() => { setTimeout(() => location.reload(), 0); });
+    await esperar(page, () => true, undefined, 'a página');
+    for (let i = 0; i < 100 && perguntas.length === 0; i++) await page.waitForTimeout(20);
+    igual(perguntas.join(' '), 'beforeunload', 'a pergunta do navegador');
+    compararPixels(await pixelsDaTela(page), desenhoDoLote(['CIRCULOE 40']), 'o desenho depois de ficar');
+    await digitarLinha(page, 'SALVAR\\CASA');
+    await page.evaluate(() => window.pintaluz.stored());
+    await page.reload();
+    await esperarOcioso(page);
+    igual(perguntas.join(' '), 'beforeunload', 'as perguntas depois de salvar');
     await page.close();
   });
 }

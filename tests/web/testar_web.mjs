@@ -324,6 +324,9 @@ caso('Ctrl+Z desfaz a última linha, Ctrl+Y a refaz; Sair volta à pergunta do n
   await page.keyboard.press('Control+y');
   compararPixels(await pixelsDaTela(page), depois, 'depois de Ctrl+Y');
   await page.click('#mnuSair');
+  // The drawing changed since the start: Sair asks first.
+  igual((await esperarCaixa(page)).texto, 'Salvar o desenho antes de sair?', 'a pergunta de Sair');
+  await page.click('#pergunta button[value="sair"]');
   const pergunta = await esperarCaixa(page);
   igual(pergunta.texto, 'Qual o seu nome?', 'depois de Sair');
   await page.keyboard.type('Bia');
@@ -484,7 +487,7 @@ for (const modo of ['clique', 'toque']) {
   });
 }
 
-caso('baixar o desenho: o BMP tem os pixels da tela, o PNG é um PNG', async () => {
+caso('baixar o desenho: o BMP tem os pixels da tela, o PNG é um PNG, com o nome do último SALVAR ou ABRIR ou o da criança e a hora', async () => {
   const ctx = await navegador.newContext({ acceptDownloads: true });
   try {
     const page = await abrirPronta(ctx);
@@ -496,11 +499,16 @@ caso('baixar o desenho: o BMP tem os pixels da tela, o PNG é um PNG', async () 
       return { nome: d.suggestedFilename(), bytes: readFileSync(await d.path()) };
     };
     const bmp = await baixar('#mnuBaixarBmp');
-    igual(bmp.nome, 'desenho.bmp', 'o nome do BMP');
+    if (!/^pintaluz-Ana-\d{4}-\d\d-\d\d-\d\dh\d\d\.bmp$/.test(bmp.nome)) falhar(`o nome do BMP sem SALVAR: ${bmp.nome}`);
     compararPixels(lerBmp24(bmp.bytes), tela, 'o BMP baixado');
     const png = await baixar('#mnuBaixarPng');
-    igual(png.nome, 'desenho.png', 'o nome do PNG');
+    if (!/^pintaluz-Ana-.*\.png$/.test(png.nome)) falhar(`o nome do PNG sem SALVAR: ${png.nome}`);
     igual(png.bytes.subarray(1, 4).toString('latin1'), 'PNG', 'a assinatura do PNG');
+    // A SALVAR refused (no name) names nothing; one that saved, and an ABRIR, do.
+    for (const [linha, nome] of [['SALVAR\\CASA', 'CASA'], ['SALVAR', 'CASA'], ['ABRIR\\CASA', 'CASA'], ['SALVAR\\FLOR AZUL', 'FLOR-AZUL']]) {
+      await digitarLinha(page, linha);
+      igual((await baixar('#mnuBaixarPng')).nome, `${nome}.png`, `o nome depois de «${linha}»`);
+    }
     igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois do menu');
   } finally {
     await ctx.close();

@@ -81,6 +81,7 @@ export async function openSavedDrawings() {
 export function labelDrawingBoxes() {
   const { texts } = app;
   for (const id of ['pergunta-legenda', 'nome-desenho-legenda']) byId(id).textContent = texts.caption;
+  nameBox.querySelector('.texto').textContent = texts.drawingNamePrompt;
   nameBox.querySelector('.ok').textContent = texts.ok;
   nameBox.querySelector('.cancelar').textContent = texts.cancel;
 }

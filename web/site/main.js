@@ -3,12 +3,12 @@
 // the program itself (pintaluz.wasm); nothing here knows the language.
 import { anyDialogOpen, askName, labelHelpSearch, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
 import { fitPixelScale, present } from './display.js';
-import { labelDrawingBoxes, openSavedDrawings } from './drawings.js';
+import { ask, askDrawingName, labelDrawingBoxes, openSavedDrawings } from './drawings.js';
 import { loadProgram, NotThisBuild } from './loader.js';
 import { backToCommand, buildMenus, captionWithKey } from './menus.js';
 import { app, byId, programModuleUrl, withCString } from './program.js';
 import * as session from './session.js';
-import { drawingsInMemory, mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
+import { drawingsInMemory, isWriting, keepImported, listDrawings, mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
 
 // --- The drawing to and from the computer -------------------------------------
 
@@ -22,16 +22,31 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
+let userName = '';
+
+// Thirty children downloading in one room: each file named after the last
+// SALVAR or ABRIR, else after the child and the moment.
+function downloadName(extension) {
+  const picture = app.pz.UTF8ToString(app.pz._pz_last_picture_name());
+  const safe = (s) => s.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim().replace(/\s+/g, '-');
+  if (safe(picture)) return `${safe(picture)}.${extension}`;
+  const t = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const when = `${t.getFullYear()}-${two(t.getMonth() + 1)}-${two(t.getDate())}-${two(t.getHours())}h${two(t.getMinutes())}`;
+  return ['pintaluz', safe(userName), when].filter(Boolean).join('-') + `.${extension}`;
+}
+
 function downloadPng() {
   // The canvas holds the program's pixels exactly, and PNG keeps them.
-  byId('tela').toBlob((blob) => blob && download(blob, 'desenho.png'), 'image/png');
+  const name = downloadName('png');
+  byId('tela').toBlob((blob) => blob && download(blob, name), 'image/png');
 }
 
 function downloadBmp() {
   const { pz } = app;
   const p = pz._pz_encode_bmp();
   const bytes = pz.HEAPU8.slice(p, p + pz._pz_bytes_size());
-  download(new Blob([bytes], { type: 'image/bmp' }), 'desenho.bmp');
+  download(new Blob([bytes], { type: 'image/bmp' }), downloadName('bmp'));
 }
 
 byId('arquivo-bmp').addEventListener('change', async (ev) => {
@@ -44,15 +59,21 @@ byId('arquivo-bmp').addEventListener('change', async (ev) => {
   const bytes = new Uint8Array(await file.slice(0, limit).arrayBuffer());
   if (session.isRunning()) session.stop();
   const p = pz._malloc(Math.max(1, bytes.length));
+  let onCanvas = 0;
   try {
     pz.HEAPU8.set(bytes, p);
-    withCString(file.name, (name) => pz._pz_import_picture(name, p, bytes.length));
+    onCanvas = withCString(file.name, (name) => pz._pz_import_picture(name, p, bytes.length));
   } finally {
     pz._free(p);
   }
   present();
-  storeWrittenFiles(pz);
   await showProgramMessages();
+  if (onCanvas) {
+    // Said only once the browser has it, or has refused it.
+    await message(await keepImported(file.name, bytes).then(
+      (name) => withCString(name, (n) => pz.UTF8ToString(pz._pz_import_kept_message(n))),
+      (refused) => refused.message));
+  }
   backToCommand();
 });
 
@@ -75,11 +96,44 @@ document.addEventListener('keydown', (ev) => {
   if (session.isReady() && !anyDialogOpen()) showHelp();
 });
 
+// A drawing not saved since it changed: asked before leaving, as the window
+// asks. «Salvar» offers a free name and saves as SALVAR does; true when the
+// page may go on leaving.
+async function mayLeave() {
+  const { pz, texts } = app;
+  if (!pz._pz_unsaved_drawing()) return true;
+  const answer = await ask(texts.saveBeforeLeaving,
+    [['salvar', texts.save], ['sair', texts.leaveWithoutSaving], ['cancelar', texts.cancel]]);
+  if (answer === 'sair') return true;
+  if (answer !== 'salvar') return false;
+  const taken = (await listDrawings()).map((d) => d.name).join('\n');
+  const name = await askDrawingName(withCString(taken, (t) => pz.UTF8ToString(pz._pz_free_drawing_name(t))));
+  if (!name) return false;
+  const written = withCString(name, (n) => pz._pz_save_drawing(n));
+  await showProgramMessages();
+  return written === 1 && await storeWrittenFiles();
+}
+
 // The window closes; the page cannot, so the session ends and a new one begins.
 async function leave() {
+  if (session.isRunning()) session.stop();
+  if (!(await mayLeave())) {
+    backToCommand();
+    return;
+  }
   session.end();
   await startSession({ name: null, greet: true });
 }
+
+// Reloading or closing the page with a drawing not saved, or one still on
+// its way to the browser's storage: the browser's own question.
+window.addEventListener('beforeunload', (ev) => {
+  if (!app.pz || !session.isReady()) return;
+  if (app.pz._pz_unsaved_drawing() || isWriting()) {
+    ev.preventDefault();
+    ev.returnValue = '';
+  }
+});
 
 // --- Start-up ---------------------------------------------------------------------
 
@@ -132,6 +186,7 @@ function fillTexts() {
 async function startSession({ name, greet }) {
   const { pz } = app;
   if (name === null) name = await askName();
+  userName = name;
   withCString(name, (p) => pz._pz_set_name(p));
   if (greet) await message(withCString(name, (p) => pz.UTF8ToString(pz._pz_greeting(p))));
   session.begin();
@@ -189,6 +244,7 @@ window.pintaluz = {
   idle: session.isIdle,
   stored: whenStored,
   drawingsInMemory,
+  unsaved: () => app.pz._pz_unsaved_drawing() === 1,
 };
 
 start();

@@ -19,6 +19,7 @@ const FOLDER = '/pintaluz/desenhos';
 let database = null;
 let pz = null;
 let writing = Promise.resolve();  // the drawings written through to the browser
+let pending = 0;  // writes not yet committed or refused
 let askedToPersist = false;
 const kept = new Map();  // path → the Blob stored for it
 const tabs = 'BroadcastChannel' in globalThis ? new BroadcastChannel('pintaluz-desenhos') : null;
@@ -186,7 +187,8 @@ function notKeptMessage(path, error) {
 
 // A file the program wrote is kept in the browser, then read from there.
 // When the browser refuses it, the child is told, the drawing kept before
-// under that name comes back, and the drawing counts as not saved.
+// under that name comes back, and the drawing counts as not saved. True
+// when it was kept.
 async function keepWritten(path, bytes) {
   const before = kept.get(path);
   try {
@@ -194,15 +196,24 @@ async function keepWritten(path, bytes) {
   } catch (e) {
     if (before) placeStored(path, before);
     else forget(path);
-    pz._pz_store_failed?.();
+    pz._pz_store_failed();
     await message(notKeptMessage(path, e));
-    return;
+    return false;
   }
   const blob = await readRecord(path).catch(() => null);
   if (blob) {
     placeStored(path, blob);
     tabs?.postMessage({ kind: 'kept', path, blob });
   }
+  return true;
+}
+
+// One write after the others, counted while it waits.
+function queueWrite(work) {
+  ++pending;
+  const turn = writing.then(work).finally(() => --pending);
+  writing = turn.then(() => {}, () => {});
+  return turn;
 }
 
 function askToPersist() {
@@ -214,16 +225,21 @@ function askToPersist() {
   }
 }
 
-// Writes through what the program saved since the last call.
+// Writes through what the program saved since the last call; resolves with
+// whether the browser kept all of it.
 export function storeWrittenFiles() {
   const paths = pz.UTF8ToString(pz._pz_take_written()).split('\n').filter((p) => p !== '');
-  if (paths.length === 0 || !database) return;
-  for (const p of paths) {
+  if (paths.length === 0 || !database) return Promise.resolve(paths.length === 0);
+  const turns = paths.map((p) => {
     const bytes = pz.FS.readFile(p);
-    writing = writing.then(() => keepWritten(p, bytes));
-  }
+    return queueWrite(() => keepWritten(p, bytes));
+  });
   askToPersist();
+  return Promise.all(turns).then((all) => all.every(Boolean));
 }
+
+// Something saved is still on its way to the browser's storage.
+export const isWriting = () => pending > 0;
 
 // Settles once everything saved so far is in IndexedDB (or refused).
 export function whenStored() {
@@ -234,22 +250,28 @@ export function whenStored() {
 // one transaction, so that two pages bringing in two pictures of the same
 // name keep both. Resolves with the name it was kept under; rejects with the
 // message to show when it could not be kept.
-export function keepImported(baseName, bytes) {
+export function keepImported(fileName, bytes) {
+  const freeName = (taken) => withCString(fileName, (f) => withCString(taken, (t) => pz.UTF8ToString(pz._pz_free_import_name(f, t))));
   const work = async () => {
-    if (!database) throw new Error(notKeptMessage(`${FOLDER}/${baseName}.bmp`, null));
+    let path = `${FOLDER}/${freeName('')}.bmp`;
+    if (!database) throw new Error(notKeptMessage(path, null));
     const blob = new Blob([bytes], { type: 'image/bmp' });
-    let path = null;
+    let refused = null;
     try {
       await inTransaction('readwrite', (store) => {
         store.getAllKeys().onsuccess = (ev) => {
-          const taken = ev.target.result.filter((k) => k.startsWith(FOLDER + '/')).map(nameOf).join('\n');
-          const name = withCString(baseName, (b) => withCString(taken, (t) => pz.UTF8ToString(pz._pz_free_import_name(b, t))));
-          path = `${FOLDER}/${name}.bmp`;
-          store.put(blob, path);
+          const taken = ev.target.result.filter((k) => k.startsWith(FOLDER + '/')).map(nameOf);
+          path = `${FOLDER}/${freeName(taken.join('\n'))}.bmp`;
+          try {
+            store.put(blob, path);
+          } catch (e) {
+            refused = e;
+            store.transaction.abort();
+          }
         };
       });
     } catch (e) {
-      throw new Error(notKeptMessage(path ?? `${FOLDER}/${baseName}.bmp`, e));
+      throw new Error(notKeptMessage(path, refused ?? e));
     }
     const stored = (await readRecord(path).catch(() => null)) ?? blob;
     placeStored(path, stored);
@@ -257,9 +279,7 @@ export function keepImported(baseName, bytes) {
     askToPersist();
     return nameOf(path);
   };
-  const turn = writing.then(work);
-  writing = turn.then(() => {}, () => {});
-  return turn;
+  return queueWrite(work);
 }
 
 // For the tests: the drawings whose bytes the program's folder holds now.
