@@ -20,7 +20,7 @@
 #include "platform/menus.h"
 #include "pintaluz/version.h"
 #include "platform/picture_files.h"
-#include "web/flor.h"
+#include "resources/about/flower.h"
 #include "web/picture_import.h"
 #include "web/web_session.h"
 
@@ -184,28 +184,15 @@ EMSCRIPTEN_KEEPALIVE int pz_help_find(const char* typedUtf8, int from, int backw
     return at ? int(*at) : -1;
 }
 
-// The about box's picture, 41 by 57 RGBA pixels: the flower drawn by the
-// program itself on a canvas of its own, cut where the window's picture is.
+// The about box's picture (resources/about/flower.h) as RGBA bytes, of the
+// size pz_design() gives.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* pz_flower() {
-    constexpr design::Rect cut = design::kAboutFlowerCut;
-    constexpr int kX = cut.x, kY = cut.y, kW = cut.width, kH = cut.height;
-    HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, std::string(kDrawingsFolder));
-    Engine e(host);
-    startUp(e);
-    std::string_view rest = kFlowerLines;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        typeLine(e, line);
-    }
-    const PixelImage& image = host.pixelCanvas().image();
-    returnedBytes.assign(std::size_t(kW) * kH * 4, 0);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const std::uint32_t w = image.pixel(kX + x, kY + y);
-            std::uint8_t* p = &returnedBytes[(std::size_t(y) * kW + std::size_t(x)) * 4];
+    const PixelImage flower = aboutFlower();
+    returnedBytes.assign(std::size_t(flower.width()) * std::size_t(flower.height()) * 4, 0);
+    for (int y = 0; y < flower.height(); ++y)
+        for (int x = 0; x < flower.width(); ++x) {
+            const std::uint32_t w = flower.pixel(x, y);
+            std::uint8_t* p = &returnedBytes[(std::size_t(y) * std::size_t(flower.width()) + std::size_t(x)) * 4];
             p[0] = std::uint8_t(w >> 16), p[1] = std::uint8_t(w >> 8), p[2] = std::uint8_t(w), p[3] = 255;
         }
     return returnedBytes.data();
