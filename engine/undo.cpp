@@ -295,7 +295,6 @@ void UndoHistory::settle(const Step& now) {
     std::unique_ptr<Step> before = std::move(pending_);
     account(*before, -1);
     if (now == *before) return;  // the line changed nothing
-    ++changedLines_;
     for (const std::unique_ptr<Step>& r : redo_) account(*r, -1);
     redo_.clear();
     push(undo_, std::move(before));

@@ -71,9 +71,6 @@ public:
     // after a call returns (a single step larger than the limit is not kept).
     std::size_t bytes() const { return bytes_; }
     std::size_t undoSteps() const { return undo_.size(); }
-    // Lines that changed something, since the history began (trimming and
-    // clear() do not lower it): a change since some moment, for the shells.
-    std::uint64_t changedLines() const { return changedLines_; }
     std::size_t redoSteps() const { return redo_.size(); }
 
     // One moment of the engine, packed.
@@ -94,7 +91,6 @@ private:
 
     std::size_t limit_;
     std::size_t bytes_ = 0;
-    std::uint64_t changedLines_ = 0;
     std::unique_ptr<Step> pending_;  // the state before the line now running, not yet known to change
     std::deque<std::unique_ptr<Step>> undo_;  // oldest first
     std::deque<std::unique_ptr<Step>> redo_;  // oldest first: back() is the next redo

@@ -64,6 +64,7 @@ void LineSession::start() {
     pending_.clear();
     pendingOpen_ = 0;
     started_ = true;
+    savedChanges_ = host_.canvas().pixelChanges();
     fx_.frame = true;
 }
 
@@ -83,7 +84,7 @@ void LineSession::restart() {
     historyPos_ = 0;
     draft_.clear();
     started_ = false;
-    unsaved_ = false;
+    savedChanges_ = host_.canvas().pixelChanges();
     spent_ = 0;
     limitReached_ = false;
     fx_.boxChanged = fx_.frame = true;
@@ -191,7 +192,6 @@ bool LineSession::undo() {
     }
     if (!undo_.undo(*engine_)) return false;
     walk_.forget();
-    unsaved_ = true;
     fx_.frame = true;
     return true;
 }
@@ -200,7 +200,6 @@ bool LineSession::redo() {
     escape();
     if (!undo_.redo(*engine_)) return false;
     walk_.forget();
-    unsaved_ = true;
     fx_.frame = true;
     return true;
 }
@@ -265,7 +264,6 @@ void LineSession::enter() {
     if ((continuing() || isProgramLine(box_.text, procs_)) && enterProgram(box_.text)) return;
     ++spent_;
     if (keeping_.undo) undo_.beforeLine(*engine_);
-    changesBefore_ = undo_.changedLines();
     if (speed_ != Speed::Fast) walk_.before(*engine_, canvasPixels());
     BoxView view(box_);
     LineReport report;
@@ -320,7 +318,6 @@ bool LineSession::enterProgram(const std::string& line) {
     }
     ++spent_;
     if (keeping_.undo) undo_.beforeLine(*engine_);
-    changesBefore_ = undo_.changedLines();
     program_ = ProgramRun::prepare(whole, procs_);
     LineReport report;
     report.line = std::move(whole);
@@ -351,7 +348,6 @@ void LineSession::closeInput() {
     report.line = std::move(whole);
     line_ = std::move(report);
     linePrimitives_ = 0;
-    changesBefore_ = undo_.changedLines();
     endLine(false);
 }
 
@@ -477,8 +473,7 @@ void LineSession::endLine(bool stopped) {
     fx_.boxChanged = true;
     fx_.frame = true;
     if (keeping_.undo) undo_.afterLine(*engine_);
-    if (undo_.changedLines() != changesBefore_) unsaved_ = true;
-    if (line_ && line_->picture == PictureOutcome::Done) unsaved_ = false;
+    if (line_ && line_->picture == PictureOutcome::Done) savedChanges_ = host_.canvas().pixelChanges();
     std::optional<std::string> said;
     if (keeping_.hints) said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
     // «REPETE 4 [F 10]» ran the row RE: the word meant is the language's.

@@ -163,18 +163,18 @@ public:
     // «Salvar aula»: the lines as a script pintaluz-lote and --executar read
     // (UTF-8, one per line).
     std::string lessonText() const;
-    // The drawing changed since the start or the last SALVAR or ABRIR.
-    bool unsavedDrawing() const { return unsaved_; }
+    // The drawing changed since the start or the last SALVAR or ABRIR (a
+    // turn or a jump alone changes no drawing).
+    bool unsavedDrawing() const { return host_.canvas().pixelChanges() != savedChanges_; }
     // The shell could not keep what SALVAR wrote (the page's browser refused
     // it): the drawing is not saved after all.
-    void markUnsaved() { unsaved_ = true; }
+    void markUnsaved() { savedChanges_ = host_.canvas().pixelChanges() - 1; }
     const UndoHistory& undoHistory() const { return undo_; }
     // What the session keeps and works out beyond running the lines: the
     // window and the page want all but the ended lines; pintaluz-lote wants
     // those, and nothing it has no use for (a step of undo per line would
     // copy the drawing, a long script's history would fill the memory, and
-    // a hint is worked out only for --dicas). Without undo, unsavedDrawing()
-    // follows only SALVAR and ABRIR.
+    // a hint is worked out only for --dicas).
     struct Keeping {
         bool undo = true;
         bool history = true;
@@ -235,7 +235,7 @@ private:
     bool limited_ = false, limitReached_ = false;
     bool started_ = false;
     bool drawingNote_ = false;
-    bool unsaved_ = false;
+    std::uint64_t savedChanges_ = 0;  // the canvas's pixelChanges() when last saved or opened
     Keeping keeping_;
     bool boxOverflowed_ = false;  // a key found the box full, on this line
     bool lineWasCut_ = false;     // the line now ending

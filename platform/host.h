@@ -79,6 +79,9 @@ public:
     // The persistent image itself, for what shows it some other way than
     // whole (the slower speeds walk a line onto it); null if it has none.
     virtual const PixelImage* pixelImage() const { return nullptr; }
+    // Grows whenever the pixels may have changed (a line, a clear, a
+    // restore): a drawing unchanged since a save has the same count.
+    virtual std::uint64_t pixelChanges() const { return 0; }
 };
 
 // Outer window size and screen resolution, as twips.

@@ -35,6 +35,7 @@ bool PixelCanvas::growTo(int width, int height) {
 void PixelCanvas::drawLine(float x1, float y1, float x2, float y2, Rgb color) {
     if (mode_ == DrawMode::Nop) return;
     const PixelRect r = pintaluz::drawLine(image_.view(), x1, y1, x2, y2, color.word(), penWidth_, mode_);
+    if (!r.empty()) ++changes_;
     if (watching_) dirty_.unite(r);
 }
 

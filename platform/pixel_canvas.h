@@ -32,6 +32,7 @@ public:
     CanvasSnapshot snapshot() const override;
     void restore(const CanvasSnapshot& s) override;
     const PixelImage* pixelImage() const override { return &image_; }
+    std::uint64_t pixelChanges() const override { return changes_; }
 
     // Lays a picture under the drawing, as a successful load does.
     void setPicture(PixelImage picture);
@@ -57,7 +58,10 @@ public:
     }
 
 private:
-    void markAll() { dirty_ = PixelRect{0, 0, image_.width(), image_.height()}; }
+    void markAll() {
+        dirty_ = PixelRect{0, 0, image_.width(), image_.height()};
+        ++changes_;
+    }
 
     PixelImage image_;
     std::shared_ptr<const PixelImage> picture_;  // shared with the undo snapshots
@@ -66,6 +70,7 @@ private:
     DrawMode mode_ = DrawMode::Copy;
     PixelRect dirty_;
     bool watching_ = true;
+    std::uint64_t changes_ = 0;
     std::function<void(const std::string&)> saved_;
 };
 

@@ -244,7 +244,7 @@ TEST(LineSession, TheUnsavedDrawing) {
     EXPECT_TRUE(f.s.unsavedDrawing());
     f.type("SALVAR CASA\r");
     EXPECT_FALSE(f.s.unsavedDrawing());
-    f.type("FRNTE 5\r");  // changes nothing
+    f.type("FRNTE 5\rGF 30\rPULAR 20,20\rCOR 4\r");  // the turtle moves, the drawing does not
     EXPECT_FALSE(f.s.unsavedDrawing());
     f.s.undo();
     EXPECT_TRUE(f.s.unsavedDrawing());
