@@ -422,6 +422,27 @@ void LineSession::walkPrimitive() {
 void LineSession::typeQueued(std::int64_t deadline) {
     std::size_t typed = 0;
     while (queueAt_ < queue_.size() && !lineRunning()) {
+        if (queue_[queueAt_] < kQueuedEnter && box_.selStart == box_.selEnd &&
+            std::size_t(box_.selEnd) == box_.text.size()) {
+            // Characters at the end of the box, as a script's line or most of
+            // a paste comes: typed in one go, as many as a look at the clock allows.
+            std::size_t end = queueAt_;
+            while (end < queue_.size() && queue_[end] < kQueuedEnter && end - queueAt_ < kKeysPerLook) ++end;
+            std::string& t = box_.text;
+            const std::size_t room = design::kMaxLineCharacters - std::min(t.size(), design::kMaxLineCharacters);
+            const std::size_t fit = std::min(end - queueAt_, room);
+            for (std::size_t i = 0; i < fit; ++i) t += char(upperCaseKey(std::uint8_t(queue_[queueAt_ + i])));
+            if (fit < end - queueAt_) boxOverflowed_ = true;
+            box_.selStart = box_.selEnd = int(t.size());
+            fx_.boxChanged = true;
+            typed += end - queueAt_;
+            queueAt_ = end;
+            if (typed >= kKeysPerLook) {
+                typed = 0;
+                if (clock_.nowNs() >= deadline) break;
+            }
+            continue;
+        }
         const std::uint16_t code = queue_[queueAt_++];
         // A line may cost far more than a key (undo keeps the drawing before it).
         if (code == kQueuedEnter) enter();
