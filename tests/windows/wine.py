@@ -46,6 +46,13 @@ def wine_program():
     raise Failure("não há wine no PATH")
 
 
+def restart_wine(prefix):
+    """A new wineserver, which reads the registry afresh."""
+    end_wine(prefix)
+    subprocess.run(["wineserver", "-p"], env=wine_env(prefix), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
 def end_wine(prefix):
     """Every Wine process of the prefix, ours all, goes."""
     subprocess.run(["wineserver", "-k"], env=wine_env(prefix), capture_output=True, timeout=30)
@@ -142,7 +149,7 @@ class Window(harness.Window):
             raise Failure("o pintaluz.exe não terminou em %ds" % timeout)
 
 
-def main(test, timeout=300):
+def main(test, timeout=300, screen="1024x768x24"):
     """Runs test(ctx) with a hard deadline; exit 0 on success, 1 on failure."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True, help="a pasta bin de uma compilação para Windows")
@@ -172,9 +179,10 @@ def main(test, timeout=300):
         # One already running (a test before that left it) answers as well.
         subprocess.run(["wineserver", "-p"], env=wine_env(prefix), stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        display = harness.Display(procs, workdir)
+        display = harness.Display(procs, workdir, size=screen)
         map_accents(display)
         ctx = argparse.Namespace(bin=bindir, workdir=workdir, display=display, procs=procs, prefix=prefix,
+                                 restart_wine=lambda: restart_wine(prefix),
                                  golden=args.golden, readme=args.readme,
                                  lote=Lote(os.path.join(bindir, "pintaluz-lote.exe"), prefix, workdir, display))
         ctx.window = lambda *a, **kw: Window(display, procs, os.path.join(bindir, "pintaluz.exe"), prefix, workdir,
