@@ -6,7 +6,7 @@ namespace pintaluz {
 
 std::optional<WindowOptions> parseWindowArgs(const std::vector<std::string>& args, std::string drawings,
                                              std::string data,
-                                             const std::function<std::optional<std::string>(const std::string&)>& folder,
+                                             const std::function<FolderLookup(const std::string&)>& folder,
                                              std::string& error) {
     WindowOptions o;
     o.appFolder = std::move(drawings);
@@ -31,12 +31,13 @@ std::optional<WindowOptions> parseWindowArgs(const std::vector<std::string>& arg
         } else if (a == "--pasta") {
             const auto v = value();
             if (!v) return std::nullopt;
-            const auto absolute = v->empty() ? std::nullopt : folder(*v);
-            if (!absolute) {
-                error = texts::folderDoesNotExist(*v);
+            // An empty name would be the current folder, unasked.
+            const FolderLookup found = v->empty() ? FolderLookup{} : folder(*v);
+            if (!found.absolute) {
+                error = found.somethingElse ? texts::folderIsNotAFolder(*v) : texts::folderDoesNotExist(*v);
                 return std::nullopt;
             }
-            o.appFolder = *absolute;
+            o.appFolder = *found.absolute;
             o.folderGiven = true;
         } else if (a == "--executar") {
             if (!(o.scriptPath = value())) return std::nullopt;

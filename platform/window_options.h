@@ -1,7 +1,6 @@
 #pragma once
-// The window's command line in plain C++, for a shell with no toolkit of its
-// own to parse it (the Win32 window): the same options and texts as the Qt
-// window's.
+// The windows' command line in plain C++, the Qt window's and the Win32
+// window's: the same options and texts; each shell only looks folders up.
 
 #include <functional>
 #include <optional>
@@ -22,14 +21,20 @@ struct WindowOptions {
     bool version = false;                   // --version
 };
 
+// What the system says of a --pasta value: the folder's absolute form, or
+// that there is none, telling a file in the way from nothing at all.
+struct FolderLookup {
+    std::optional<std::string> absolute;
+    bool somethingElse = false;  // the name exists and is not a folder
+};
+
 // `args` (UTF-8) without the program's name; `drawings` and `data` are the
-// folders when no --pasta is given. `folder` answers the absolute form of a
-// --pasta value, or nothing when it is not a folder. --help and --version end
-// the parsing where they stand. On bad usage returns nothing and sets `error`
-// to a one-line message in Portuguese.
+// folders when no --pasta is given; `folder` looks a --pasta value up.
+// --help and --version end the parsing where they stand. On bad usage
+// returns nothing and sets `error` to a one-line message in Portuguese.
 std::optional<WindowOptions> parseWindowArgs(const std::vector<std::string>& args, std::string drawings,
                                              std::string data,
-                                             const std::function<std::optional<std::string>(const std::string&)>& folder,
+                                             const std::function<FolderLookup(const std::string&)>& folder,
                                              std::string& error);
 
 }  // namespace pintaluz

@@ -9,6 +9,7 @@
 #include "platform/design.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
+#include "platform/window_options.h"
 
 namespace pintaluz {
 
@@ -29,45 +30,31 @@ ProgramPlace locateThisProgram() {
 }
 
 std::optional<StartOptions> parseStartArgs(const QStringList& args, const ProgramPlace& place, QString& error) {
-    StartOptions o;
-    o.appFolder = place.drawingsFolder;
-    o.dataFolder = place.dataFolder;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> std::optional<QString> {
-            if (i + 1 < args.size()) return args[++i];
-            error = qtText(texts::optionNeedsValue(a.toStdString()));
-            return std::nullopt;
-        };
-        if (a == QLatin1String("--help")) {
-            o.help = true;
-            return o;
-        } else if (a == QLatin1String("--version")) {
-            o.version = true;
-            return o;
-        } else if (a == QLatin1String("--nome")) {
-            if (!(o.name = value())) return std::nullopt;
-        } else if (a == QLatin1String("--sem-saudacao")) {
-            o.greet = false;
-        } else if (a == QLatin1String("--pasta")) {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            if (v->isEmpty() || !QFileInfo(*v).isDir()) {
-                error = qtText(texts::folderDoesNotExist(v->toStdString()));
-                return std::nullopt;
-            }
-            // Absolute, and no trailing separator except at the root.
-            o.appFolder = QDir(*v).absolutePath();
-            o.folderGiven = true;
-        } else if (a == QLatin1String("--executar")) {
-            if (!(o.scriptPath = value())) return std::nullopt;
-        } else if (a == QLatin1String("--sair")) {
-            o.quitWhenDone = true;
-        } else {
-            error = qtText(texts::unknownOption(a.toStdString()));
-            return std::nullopt;
-        }
+    std::vector<std::string> utf8;
+    for (const QString& a : args) utf8.push_back(a.toStdString());
+    const auto folder = [](const std::string& path) -> FolderLookup {
+        const QFileInfo info(QString::fromStdString(path));
+        // Absolute, and no trailing separator except at the root.
+        if (info.isDir()) return {QDir(info.filePath()).absolutePath().toStdString()};
+        return {std::nullopt, info.exists()};
+    };
+    std::string why;
+    const std::optional<WindowOptions> w =
+        parseWindowArgs(utf8, place.drawingsFolder.toStdString(), place.dataFolder.toStdString(), folder, why);
+    if (!w) {
+        error = QString::fromStdString(why);
+        return std::nullopt;
     }
+    StartOptions o;
+    o.appFolder = QString::fromStdString(w->appFolder);
+    o.dataFolder = QString::fromStdString(w->dataFolder);
+    o.folderGiven = w->folderGiven;
+    if (w->name) o.name = QString::fromStdString(*w->name);
+    o.greet = w->greet;
+    if (w->scriptPath) o.scriptPath = QString::fromStdString(*w->scriptPath);
+    o.quitWhenDone = w->quitWhenDone;
+    o.help = w->help;
+    o.version = w->version;
     return o;
 }
 

@@ -78,11 +78,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
         if (!pictures.empty()) drawings = os::pathInFolder(pictures, "Pintaluz");
     }
     std::string error;
-    const auto folder = [](const std::string& path) -> std::optional<std::string> {
-        if (!os::isFolder(path)) return std::nullopt;
+    const auto folder = [](const std::string& path) -> FolderLookup {
+        if (!os::isFolder(path)) return {std::nullopt, os::classifyScript(path) != os::FileError::NotFound};
         std::string absolute = os::absolutePath(path);
-        if (absolute.empty()) return std::nullopt;
-        return absolute;
+        if (absolute.empty()) return {};
+        return {absolute};
     };
     const std::optional<WindowOptions> options =
         parseWindowArgs(os::utf8Arguments(0, nullptr), drawings, here, folder, error);

@@ -13,10 +13,10 @@ const std::map<std::string, std::string> kFolders = {{"desenhos", "C:\\escola\\d
 std::optional<WindowOptions> parse(std::vector<std::string> args, std::string& error) {
     return parseWindowArgs(
         args, "C:\\Pintaluz", "C:\\Pintaluz\\dados",
-        [](const std::string& p) -> std::optional<std::string> {
+        [](const std::string& p) -> FolderLookup {
             const auto it = kFolders.find(p);
-            if (it == kFolders.end()) return std::nullopt;
-            return it->second;
+            if (it == kFolders.end()) return {std::nullopt, p == "nota.txt"};
+            return {it->second};
         },
         error);
 }
@@ -69,6 +69,7 @@ TEST(WindowOptions, BadUsageSaysWhatIsWrong) {
         {{"--executar"}, "falta o valor de --executar"},
         {{"--pasta", "nada"}, "a pasta não existe: nada"},
         {{"--pasta", ""}, "a pasta não existe: "},
+        {{"--pasta", "nota.txt"}, "--pasta nota.txt: esse nome é de um arquivo, não de uma pasta"},
         {{"-n"}, "opção desconhecida: -n"},
         {{"aula.txt"}, "opção desconhecida: aula.txt"},
         {{"--sair", "--nome", "Ana", "--Sair"}, "opção desconhecida: --Sair"},

@@ -88,6 +88,8 @@ TEST(StartOptions, BadUsageSaysWhy) {
         {{"--nome"}, "falta o valor de --nome"},
         {{"--pasta"}, "falta o valor de --pasta"},
         {{"--pasta", "/nao/existe/de/todo"}, "a pasta não existe: /nao/existe/de/todo"},
+        {{"--pasta", "/etc/passwd"}, "--pasta /etc/passwd: esse nome é de um arquivo, não de uma pasta"},
+        {{"--pasta", ""}, "a pasta não existe: "},
         {{"--executar"}, "falta o valor de --executar"},
         {{"--depressa"}, "opção desconhecida: --depressa"},
         {{"desenho.txt"}, "opção desconhecida: desenho.txt"},
