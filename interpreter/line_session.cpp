@@ -369,7 +369,11 @@ bool LineSession::nextStep() {
 }
 
 std::optional<LineSession::WalkFrame> LineSession::walkFrame() {
-    if (!walk_.frame(clock_.nowNs(), canvasPixels())) return std::nullopt;
+    // A walk past its end is ended by advanceLine, which decides what
+    // follows it (at «Passo a passo», the wait): until then its last moment
+    // is shown.
+    if (!walk_.walking()) return std::nullopt;
+    if (!walk_.frame(std::min(clock_.nowNs(), walk_.endNs() - 1), canvasPixels())) return std::nullopt;
     return WalkFrame{walk_.shownCanvas(), walk_.shownArrow(), walk_.shownArea()};
 }
 

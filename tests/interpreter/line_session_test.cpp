@@ -332,28 +332,35 @@ TEST(LineSessionSpeed, SlowWalksFrenteCemInASecondRevealingTheLineAsItGoes) {
 }
 
 TEST(LineSessionSpeed, StepByStepWaitsForSpaceBetweenPrimitives) {
-    Fixture f;
-    f.s.setSpeed(Speed::Step);
-    f.type("QUADRADOD 50\r");
-    int steps = 0;
-    while (f.s.busy()) {
-        f.s.runFor(kSlice);
-        if (f.s.waitingForStep()) {
-            ++steps;
-            // Waiting, time alone does nothing.
-            const std::string state = f.state();
-            for (int i = 0; i < 20; ++i) f.s.runFor(kSlice);
-            EXPECT_EQ(f.state(), state);
-            f.s.key(U' ');
+    // A window presents frames on its own clock: one may come after a walk's
+    // end and before the session next looks at it (ten seconds a look: it
+    // always does).
+    for (const bool framesBetween : {false, true}) {
+        SCOPED_TRACE(framesBetween);
+        Fixture f(std::string("/nonexistent-pintaluz-folder"), framesBetween ? 10000 * kMs : kMs);
+        f.s.setSpeed(Speed::Step);
+        f.type("QUADRADOD 50\r");
+        int steps = 0;
+        while (f.s.busy()) {
+            if (framesBetween) (void)f.s.walkFrame();
+            f.s.runFor(kSlice);
+            if (f.s.waitingForStep()) {
+                ++steps;
+                // Waiting, time alone does nothing.
+                const std::string state = f.state();
+                for (int i = 0; i < 20; ++i) f.s.runFor(kSlice);
+                EXPECT_EQ(f.state(), state);
+                f.s.key(U' ');
+            }
+            ASSERT_LT(steps, 100);
         }
-        ASSERT_LT(steps, 100);
+        Fixture fast;
+        fast.type("QUADRADOD 50\r");
+        fast.finish();
+        EXPECT_EQ(f.state(), fast.state());
+        EXPECT_GE(steps, 7);  // between the square's moves and turns
+        EXPECT_EQ(f.box(), "");
     }
-    Fixture fast;
-    fast.type("QUADRADOD 50\r");
-    fast.finish();
-    EXPECT_EQ(f.state(), fast.state());
-    EXPECT_GE(steps, 7);  // between the square's moves and turns
-    EXPECT_EQ(f.box(), "");
 }
 
 TEST(LineSessionSpeed, EscDuringAWalkStopsWithWhatRan) {
