@@ -70,7 +70,19 @@ std::string readFailure(os::FileError e) {
     }
 }
 
-std::string_view writeFailure(os::FileError e) {
+
+bool always() { return true; }
+
+constexpr PictureFormat kFormats[] = {
+    {".bmp", "image/bmp", always, encodeBmp24},
+    {".png", "image/png", canWritePng, encodePng},
+};
+
+}  // namespace
+
+std::span<const PictureFormat> pictureFormats() { return kFormats; }
+
+std::string_view writeFailureText(os::FileError e) {
     using os::FileError;
     switch (e) {
     case FileError::NoFolder: return texts::kFolderMissing;
@@ -86,17 +98,6 @@ std::string_view writeFailure(os::FileError e) {
     default: return texts::kWriteError;
     }
 }
-
-bool always() { return true; }
-
-constexpr PictureFormat kFormats[] = {
-    {".bmp", "image/bmp", always, encodeBmp24},
-    {".png", "image/png", canWritePng, encodePng},
-};
-
-}  // namespace
-
-std::span<const PictureFormat> pictureFormats() { return kFormats; }
 
 const PictureFormat* pictureFormatOf(std::string_view path) {
     for (const PictureFormat& f : kFormats) {
@@ -144,7 +145,7 @@ Canvas::Result writePicture(const PixelImage& image, const std::string& path) {
     }
     if (bytes.empty()) return failed(texts::kWriteError);
     const os::FileError why = os::writeFileAtomically(path, bytes);
-    if (why != os::FileError::None) return failed(writeFailure(why));
+    if (why != os::FileError::None) return failed(writeFailureText(why));
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/os/files.h"
 #include "platform/pixel_image.h"
 
 namespace pintaluz {
@@ -34,5 +35,9 @@ Canvas::Result readBmp(const std::string& path, PixelImage& out);
 // written atomically: the file at `path` is either the whole new picture or
 // exactly what it was before.
 Canvas::Result writePicture(const PixelImage& image, const std::string& path);
+
+// Why a file could not be written, in the words the user is told (a
+// picture's or a lesson's).
+std::string_view writeFailureText(os::FileError e);
 
 }  // namespace pintaluz
