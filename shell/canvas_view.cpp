@@ -29,19 +29,32 @@ QFont noteFont(const QFont& base) {
 }  // namespace
 
 CanvasView::CanvasView(const PixelCanvas& canvas, const Sprite& turtle, QWidget* parent)
-    : QWidget(parent), canvas_(canvas), turtle_(turtle), arrow_(design::kCanvasWidth, design::kCanvasHeight) {
+    : QWidget(parent), canvas_(canvas), turtle_(&turtle), arrow_(design::kCanvasWidth, design::kCanvasHeight) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setObjectName(QStringLiteral("canvas"));
 }
 
 QRect CanvasView::arrowBounds() const {
-    const PixelRect r = arrow_.draw(turtle_);
+    const PixelRect r = arrow_.draw(walkArrow_ ? *walkArrow_ : *turtle_);
     return r.empty() ? QRect() : QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
-void CanvasView::presentChanges(PixelRect d) {
+void CanvasView::setTurtle(const Sprite& turtle) {
+    turtle_ = &turtle;
+    presentChanges({});
+}
+
+void CanvasView::presentChanges(PixelRect d) { presentWalk(d, nullptr, nullptr, {}); }
+
+void CanvasView::presentWalk(PixelRect d, const PixelImage* picture, const Sprite* walkArrow, PixelRect area) {
     QRegion region;
     if (!d.empty()) region += QRect(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    walkPicture_ = picture;
+    walkArrow_ = picture ? walkArrow : nullptr;
+    // The walk's last picture goes where it differed from what is shown now.
+    region += walkArea_;
+    walkArea_ = picture && !area.empty() ? QRect(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0) : QRect();
+    region += walkArea_;
     const QRect arrow = arrowBounds();
     region += shownArrow_;
     region += arrow;
@@ -107,7 +120,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect r = event->rect();
-    const QImage image = imageView(canvas_.image());  // no copy of the pixels
+    const QImage image = imageView(walkPicture_ ? *walkPicture_ : canvas_.image());  // no copy of the pixels
     const QRect drawn = r.intersected(image.rect());
     if (!drawn.isEmpty()) p.drawImage(drawn, image, drawn);
     // Beyond the image, when the window is larger than the design, the

@@ -21,6 +21,14 @@ public:
     // Repaints what changed since the last call: the lines drawn and the
     // arrow's old and new places.
     void presentChanges(PixelRect canvasDirty);
+    // At a slower speed, while the turtle walks a primitive: `picture` and
+    // `arrow` are shown in place of the canvas and the turtle, and differ
+    // from them within `area`. They must stay valid until the next call;
+    // nullptr for both: the canvas and the turtle again.
+    void presentWalk(PixelRect canvasDirty, const PixelImage* picture, const Sprite* arrow, PixelRect area);
+    bool showingWalk() const { return walkPicture_ != nullptr; }
+    // The engine's arrow, which a new engine («Próximo aluno») replaces.
+    void setTurtle(const Sprite& turtle);
 
     // The notes shown above the command box: a hint about the last line and
     // the note that a figure is being drawn. Empty: none.
@@ -49,7 +57,10 @@ private:
     void layoutNotes();
 
     const PixelCanvas& canvas_;
-    const Sprite& turtle_;
+    const Sprite* turtle_;
+    const PixelImage* walkPicture_ = nullptr;
+    const Sprite* walkArrow_ = nullptr;
+    QRect walkArea_;  // where the walk's picture was shown differing from the canvas
     mutable ArrowOverlay arrow_;  // the view's size, in canvas pixels
     QRegion shownArrow_;  // where the arrow may show on screen now
     QString hint_;

@@ -18,7 +18,7 @@ bool countPointerPass(TurtleState& state) {
     return state.hintCount <= 1;
 }
 
-HelpObject::HelpObject(TurtleState& state, QWidget* parent) : QWidget(parent), state_(state) {
+HelpObject::HelpObject(TurtleState& state, QWidget* parent) : QWidget(parent), state_(&state) {
     setObjectName(QStringLiteral("OLE1"));
     setMouseTracking(true);
     setToolTip(QString());
@@ -74,7 +74,7 @@ void HelpObject::focusOutEvent(QFocusEvent* event) {
 void HelpObject::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (!available_) return;
-    if (countPointerPass(state_)) showMessage(window(), qtText(texts::kDoubleClickToOpenHelp));
+    if (countPointerPass(*state_)) showMessage(window(), qtText(texts::kDoubleClickToOpenHelp));
 }
 
 void HelpObject::mousePressEvent(QMouseEvent* event) {

@@ -25,6 +25,8 @@ public:
     HelpObject(TurtleState& state, QWidget* parent = nullptr);
 
     bool available() const { return available_; }
+    // The engine's state, which a new engine («Próximo aluno») replaces.
+    void setState(TurtleState& state) { state_ = &state; }
     // The menu command: available, then the follow-up, which gives it the focus.
     void makeAvailable();
 
@@ -45,7 +47,7 @@ protected:
 private:
     void setAvailable(bool on);
 
-    TurtleState& state_;
+    TurtleState* state_;
     bool available_ = false;
 };
 

@@ -1,12 +1,18 @@
 #include "shell/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTextStream>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QResizeEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -19,6 +25,10 @@
 #include "platform/cp1252.h"
 #include "platform/design.h"
 #include "platform/drawing_names.h"
+#include "platform/examples.h"
+#include "platform/line_reader.h"
+#include "platform/os/files.h"
+#include "platform/picture_files.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
 #include "shell/about_box.h"
@@ -130,18 +140,51 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
         hintTimer_.stop();
         view_->setHint(QString());
     };
-    box_->onKeyPressed = clearHint;
+    box_->onKeyPressed = [this, clearHint] {
+        clearHint();
+        box_->setPlaceholderText(QString());
+    };
     connect(session_.get(), &Session::hintCleared, this, clearHint);
     host_.onRepaint = [this] { session_->requestFrame(); };
     // The note that a figure is being drawn, only for one that takes long
     // enough to be seen: the session says when. Between the lines of a
-    // REPITA still open, the note that it goes on.
-    connect(session_.get(), &Session::drawingNoteChanged, this, [this](bool shown) {
-        view_->setDrawingNote(shown                              ? qtText(texts::kDrawingEscToStop)
-                              : session_->lines().continuing() ? qtText(texts::kContinuing)
-                                                               : QString());
+    // REPITA still open, the note that it goes on; at «Passo a passo», how
+    // to take the next step.
+    connect(session_.get(), &Session::drawingNoteChanged, this, [this] { showNotes(); });
+    stepButton_ = new QPushButton(qtText(texts::kNextStep), view_);
+    stepButton_->setObjectName(QStringLiteral("cmdProximoPasso"));
+    stepButton_->setFocusPolicy(Qt::NoFocus);  // the keys stay in the box, where Space steps too
+    stepButton_->adjustSize();
+    stepButton_->move(design::kCanvasWidth - stepButton_->width() - 6,
+                      design::kCommandBox.y - stepButton_->height() - 6);
+    stepButton_->hide();
+    connect(stepButton_, &QPushButton::clicked, this, [this] { session_->nextStep(); });
+    connect(session_.get(), &Session::waitingForStepChanged, this, [this](bool waiting) {
+        stepButton_->setVisible(waiting);
+        showNotes();
     });
-    connect(session_.get(), &Session::present, this, [this] { view_->presentChanges(host_.pixelCanvas().takeDirty()); });
+    // While the turtle walks at a slower speed the canvas shows the walk.
+    connect(session_.get(), &Session::present, this, [this] {
+        const PixelRect dirty = host_.pixelCanvas().takeDirty();
+        if (const auto walk = session_->lines().walkFrame())
+            view_->presentWalk(dirty, &walk->canvas, &walk->arrow, walk->area);
+        else
+            view_->presentChanges(dirty);
+    });
+    // The empty box says what to do until the first key.
+    box_->setPlaceholderText(qtText(texts::kBoxPlaceholder));
+    lessonLines_ = new LessonLines(this);
+    lessonLines_->onChosen = [this](const std::string& line) {
+        if (!startupDone_ || session_->busy()) return;
+        box_->setPlaceholderText(QString());
+        session_->setBox(BoxState{line, int(line.size()), int(line.size())});
+        box_->showBox(session_->box());
+        activateWindow();
+        box_->focus();
+    };
+    connect(session_.get(), &Session::lineFinished, this, [this] {
+        lessonLines_->showLines(session_->lines().history(), session_->lines().historyHints());
+    });
 
     buildMenus();
     placeAtDesignPosition();
@@ -163,6 +206,17 @@ void MainWindow::buildMenus() {
         for (const MenuEntry& e : m.entries) {
             QAction* a = menu->addAction(QString::fromUtf8(e.caption.data(), qsizetype(e.caption.size())));
             a->setObjectName(QString::fromUtf8(e.name.data(), qsizetype(e.name.size())));
+            if (!e.shortcut.empty())
+                a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut.data(), qsizetype(e.shortcut.size()))));
+            if (!e.group.empty()) {
+                // One group of choices, one of them checked: the speeds.
+                if (!speeds_) {
+                    speeds_ = new QActionGroup(this);
+                    speeds_->setExclusive(true);
+                }
+                a->setCheckable(true);
+                speeds_->addAction(a);
+            }
         }
     }
     // The reference entries and "." have no action of their own.
@@ -170,6 +224,7 @@ void MainWindow::buildMenus() {
             [this] { help_->makeAvailable(); });
     connect(findChild<QAction*>(QStringLiteral("mnuAbout")), &QAction::triggered, this, [this] { showAbout(); });
     connect(findChild<QAction*>(QStringLiteral("mnuSair")), &QAction::triggered, this, [this] { leave(); });
+    wireLessonMenu();
     // F1 opens the reference from any window of the program.
     auto* help = new QShortcut(QKeySequence::HelpContents, this, this, [this] { showReference(); });
     help->setContext(Qt::ApplicationShortcut);
@@ -235,8 +290,12 @@ void MainWindow::startDialogue() {
     if (dialogueStarted_ || ending_) return;
     dialogueStarted_ = true;
     recentre();
+    askName(options_.name);
+}
+
+void MainWindow::askName(const std::optional<QString>& given) {
     Engine& e = session_->engine();
-    const QString name = options_.name ? *options_.name : askText(this, qtText(texts::kWhatIsYourName));
+    const QString name = given ? *given : askText(this, qtText(texts::kWhatIsYourName));
     if (ending_) return;
     e.state.userName = toCp1252(name);  // exactly as typed: no trimming, no change of case
     if (options_.greet)
@@ -309,6 +368,182 @@ void MainWindow::quit() {
         if (w != this && w->isVisible()) w->hide();
     hide();
     QCoreApplication::exit(0);
+}
+
+void MainWindow::wireLessonMenu() {
+    const auto on = [this](const char* name, auto&& act) {
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, std::forward<decltype(act)>(act));
+    };
+    const std::pair<const char*, Speed> speeds[] = {{"mnuVelocidadeRapida", Speed::Fast},
+                                                    {"mnuVelocidadeNormal", Speed::Normal},
+                                                    {"mnuVelocidadeDevagar", Speed::Slow},
+                                                    {"mnuVelocidadePasso", Speed::Step}};
+    for (const auto& [name, speed] : speeds) on(name, [this, speed = speed] { setSpeed(speed); });
+    if (QAction* fast = findChild<QAction*>(QStringLiteral("mnuVelocidadeRapida"))) fast->setChecked(true);
+    on("mnuExemplos", [this] { chooseExample(); });
+    on("mnuSalvarAula", [this] { askSaveLesson(); });
+    on("mnuAbrirAula", [this] { askOpenLesson(); });
+    on("mnuLinhasAula", [this] { toggleLessonLines(); });
+    on("mnuProximoAluno", [this] { nextChild(); });
+}
+
+void MainWindow::showNotes() {
+    const LineSession& s = session_->lines();
+    view_->setDrawingNote(s.waitingForStep() ? qtText(texts::kWaitingForStep)
+                          : s.drawingNote()  ? qtText(texts::kDrawingEscToStop)
+                          : s.continuing()   ? qtText(texts::kContinuing)
+                                             : QString());
+}
+
+void MainWindow::setSpeed(Speed speed) {
+    session_->setSpeed(speed);
+    const char* names[] = {"mnuVelocidadeRapida", "mnuVelocidadeNormal", "mnuVelocidadeDevagar", "mnuVelocidadePasso"};
+    if (QAction* a = findChild<QAction*>(QString::fromLatin1(names[int(speed)]))) a->setChecked(true);
+    showNotes();
+}
+
+void MainWindow::chooseExample() {
+    if (!startupDone_ || ending_) return;
+    QStringList titles;
+    for (const Example& e : examples()) titles << qtText(e.title);
+    QInputDialog d(this);
+    d.setObjectName(QStringLiteral("frmExemplos"));
+    d.setWindowTitle(qtText(texts::kExamplesTitle));
+    d.setLabelText(qtText(texts::kExamplesTitle));
+    d.setComboBoxItems(titles);
+    d.setOption(QInputDialog::UseListViewForComboBoxItems);
+    d.setOkButtonText(qtText(texts::kOk));
+    d.setCancelButtonText(qtText(texts::kCancel));
+    const bool chosen = d.exec() == QDialog::Accepted;
+    if (ending_) return;
+    const qsizetype i = titles.indexOf(d.textValue());
+    if (chosen && i >= 0) typeExample(std::size_t(i));
+    activateWindow();
+    box_->focus();
+}
+
+void MainWindow::typeExample(std::size_t index) {
+    if (!startupDone_ || index >= examples().size()) return;
+    // The lesson begins on a box of its own: half a command typed before
+    // would spoil its first line.
+    if (!session_->busy() && !session_->box().text.empty()) session_->setBox(BoxState{});
+    box_->setPlaceholderText(QString());
+    typer_->paste(qtText(examples()[index].text));
+}
+
+namespace {
+
+QString lessonFolder(const WindowHost& host) {
+    const QString folder = QString::fromStdString(host.appFolder());
+    return folder.isEmpty() ? QString() : folder;
+}
+
+QString withTxt(QString path) {
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
+    return path;
+}
+
+QString askLessonFile(QWidget* parent, bool saving, const QString& folder) {
+    QFileDialog d(parent, qtText(saving ? texts::kSaveLessonTitle : texts::kOpenLessonTitle), folder,
+                  qtText(texts::kLessonFileFilter));
+    d.setObjectName(saving ? QStringLiteral("dlgSalvarAula") : QStringLiteral("dlgAbrirAula"));
+    d.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setDefaultSuffix(QStringLiteral("txt"));
+    if (saving) d.selectFile(QStringLiteral("aula.txt"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().first();
+}
+
+}  // namespace
+
+void MainWindow::askSaveLesson() {
+    if (!startupDone_ || ending_) return;
+    const QString path = withTxt(askLessonFile(this, true, lessonFolder(host_)));
+    if (ending_) return;
+    if (!path.isEmpty()) saveLesson(path);
+    activateWindow();
+    box_->focus();
+}
+
+void MainWindow::askOpenLesson() {
+    if (!startupDone_ || ending_) return;
+    const QString path = askLessonFile(this, false, lessonFolder(host_));
+    if (ending_) return;
+    if (!path.isEmpty()) openLesson(path);
+    activateWindow();
+    box_->focus();
+}
+
+bool MainWindow::saveLesson(const QString& path) {
+    const std::string text = session_->lines().lessonText();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const os::FileError why = os::writeFileAtomically(path.toStdString(), {bytes, text.size()});
+    if (why == os::FileError::None) return true;
+    showMessage(this, qtText(texts::lessonNotSaved(writeFailureText(why))));
+    return false;
+}
+
+bool MainWindow::openLesson(const QString& path) {
+    if (!startupDone_) return false;
+    // Read whole before anything is typed: a lesson is a few lines, and a
+    // file that cannot be read then changes nothing.
+    constexpr std::size_t kMostBytes = 16u << 20;
+    os::FileBytes file = os::readRegularFile(path.toStdString(), kMostBytes);
+    const std::string shown = QFileInfo(path).fileName().toStdString();
+    if (file.error != os::FileError::None) {
+        showMessage(this, qtText(scriptProblemText(shown, file.error)));
+        return false;
+    }
+    std::size_t at = 0;
+    ScriptLines lines(
+        [&file, &at](char* to, std::size_t room, os::FileError&) -> std::ptrdiff_t {
+            const std::size_t n = std::min(room, file.bytes.size() - at);
+            std::copy_n(file.bytes.data() + at, n, to);
+            at += n;
+            return std::ptrdiff_t(n);
+        },
+        shown);
+    if (!session_->busy() && !session_->box().text.empty()) session_->setBox(BoxState{});
+    box_->setPlaceholderText(QString());
+    QTextStream err(stderr);
+    while (std::optional<DecodedLine> line = lines.next()) {
+        for (const std::string& w : line->warnings) err << "pintaluz: " << qtText(w) << "\n";
+        session_->typeLine(line->keys);
+    }
+    return true;
+}
+
+void MainWindow::toggleLessonLines() {
+    lessonLines_->showLines(session_->lines().history(), session_->lines().historyHints());
+    lessonLines_->toggle();
+}
+
+void MainWindow::nextChild() {
+    if (!startupDone_ || ending_ || asking_) return;
+    asking_ = true;
+    const bool go = mayLeave();
+    asking_ = false;
+    if (ending_) return;
+    if (!go) {
+        box_->focus();
+        return;
+    }
+    // Nothing is typed until the next child has given a name.
+    startupDone_ = false;
+    session_->restart();
+    view_->setTurtle(session_->engine().turtle);
+    help_->setState(session_->engine().state);
+    hintTimer_.stop();
+    view_->setHint(QString());
+    session_->start();
+    session_->requestFrame();
+    showNotes();
+    lessonLines_->showLines({}, {});
+    box_->setPlaceholderText(qtText(texts::kBoxPlaceholder));
+    box_->showBox(session_->box());
+    askName(std::nullopt);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -4,16 +4,22 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "shell/canvas_view.h"
 #include "shell/command_box.h"
 #include "shell/help_object.h"
+#include "shell/lesson_lines.h"
 #include "shell/line_typer.h"
 #include "shell/reference_window.h"
 #include "shell/session.h"
 #include "shell/start_options.h"
 #include "shell/window_host.h"
+
+class QActionGroup;
+class QPushButton;
 
 namespace pintaluz {
 
@@ -39,6 +45,28 @@ public:
     void showReference();
     ReferenceWindow* referenceWindow() { return reference_; }
 
+    // «Aula».
+    void setSpeed(Speed speed);
+    // «Exemplos…»: the list of titles; the one chosen is typed in.
+    void chooseExample();
+    // Types examples()[index] into the box, line by line, as a paste.
+    void typeExample(std::size_t index);
+    // «Salvar aula…» and «Abrir aula…»: ask for the file, then do it.
+    void askSaveLesson();
+    void askOpenLesson();
+    // The lines of this session as a script; false when it could not be
+    // written, which the user has been told.
+    bool saveLesson(const QString& path);
+    // A lesson file typed in as a paste; false when it cannot be read (told).
+    bool openLesson(const QString& path);
+    // «Linhas desta aula» (Ctrl+L): shows or hides the panel.
+    void toggleLessonLines();
+    LessonLines& lessonLines() { return *lessonLines_; }
+    // «Próximo aluno»: the unsaved drawing asked about as «Sair» asks, then
+    // a clean session and the name prompt again.
+    void nextChild();
+    QPushButton& stepButton() { return *stepButton_; }
+
     // The window's size at the design: the canvas and the menu bar over it,
     // in logical pixels, with no frame.
     static QSize designSize();
@@ -62,6 +90,10 @@ protected:
 
 private:
     void buildMenus();
+    void wireLessonMenu();
+    void showNotes();
+    // The name prompt (unless given) and the greeting.
+    void askName(const std::optional<QString>& given);
     void placeAtDesignPosition();
     void startDialogue();
     // The origin follows the window's outer size as the window system
@@ -79,6 +111,9 @@ private:
     std::unique_ptr<Session> session_;
     LineTyper* typer_ = nullptr;
     ReferenceWindow* reference_ = nullptr;  // made when first asked for
+    LessonLines* lessonLines_ = nullptr;
+    QPushButton* stepButton_ = nullptr;
+    QActionGroup* speeds_ = nullptr;
     QTimer hintTimer_;
     WindowMetrics centredFor_{};
     bool started_ = false;

@@ -17,6 +17,9 @@ std::int64_t nsSince(Clock::time_point t) {
 
 constexpr int kFrameMs = 16;
 constexpr std::int64_t kFrameNs = std::int64_t(kFrameMs) * 1000000;
+// How often a slower speed's walk is looked at: a primitive then ends at
+// most this late, far below what the eye notices at those paces.
+constexpr int kWalkLookMs = 4;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ Session::Session(Host& host, QObject* parent) : QObject(parent), lines_(host, cl
     // the keyboard after each one.
     lines_.keep({.endedLines = true});
     sliceTimer_.setSingleShot(true);
+    sliceTimer_.setTimerType(Qt::PreciseTimer);
     sliceTimer_.setInterval(0);
     connect(&sliceTimer_, &QTimer::timeout, this, &Session::runSlice);
     frameTimer_.setSingleShot(true);
@@ -45,6 +49,24 @@ QStringList Session::history() const {
 void Session::start() {
     lines_.start();
     settle();
+}
+
+void Session::restart() {
+    ++depth_;
+    lines_.restart();
+    --depth_;
+    settle();
+}
+
+void Session::setSpeed(Speed speed) {
+    lines_.setSpeed(speed);
+    settle();
+}
+
+bool Session::nextStep() {
+    const bool stepped = lines_.nextStep();
+    settle();
+    return stepped;
 }
 
 void Session::key(char32_t cp) {
@@ -116,7 +138,11 @@ void Session::settle() {
     if (meter_ && wasRunning_ && !figureRunning()) meter_->figureEnded(stopping_ ? "parada" : "fim");
     wasRunning_ = figureRunning();
     stopping_ = false;
-    if (busy() && !sliceTimer_.isActive()) sliceTimer_.start();
+    if (busy() && !lines_.waitingForStep() && !sliceTimer_.isActive()) {
+        // A walked primitive only needs looking at now and then: the frames
+        // show it, and the event loop stays free meanwhile.
+        sliceTimer_.start(figureRunning() && lines_.speed() != Speed::Fast ? kWalkLookMs : 0);
+    }
     SessionEffects fx = lines_.takeEffects();
     if (fx.hintCleared) emit hintCleared();
     if (fx.boxChanged) emit boxChanged();
@@ -124,6 +150,10 @@ void Session::settle() {
     if (fx.frame) requestFrame();
     for (std::size_t i = 0; i < fx.lines.size(); ++i) emit lineFinished();
     if (fx.hint) emit hint(QString::fromStdString(*fx.hint));
+    if (lines_.waitingForStep() != waitingStep_) {
+        waitingStep_ = lines_.waitingForStep();
+        emit waitingForStepChanged(waitingStep_);
+    }
 }
 
 void Session::scheduleFrame() {

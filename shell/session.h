@@ -38,6 +38,15 @@ public:
 
     // The start-up: colours, origin, home.
     void start();
+    // «Próximo aluno»: a clean canvas, no lines, no undo; start() again
+    // after the name.
+    void restart();
+
+    // «Aula > Velocidade», and «Próximo passo» at «Passo a passo».
+    void setSpeed(Speed speed);
+    Speed speed() const { return lines_.speed(); }
+    bool waitingForStep() const { return lines_.waitingForStep(); }
+    bool nextStep();
 
     // Input, as LineSession takes it; the effects follow as signals.
     void key(char32_t cp);
@@ -68,6 +77,8 @@ signals:
     void hintCleared();
     // The note that a figure is being drawn comes or goes.
     void drawingNoteChanged(bool shown);
+    // «Passo a passo»: the line starts or stops waiting for its next step.
+    void waitingForStepChanged(bool waiting);
 
 private:
     void settle();
@@ -87,6 +98,7 @@ private:
     int depth_ = 0;
     bool wasRunning_ = false;
     bool stopping_ = false;  // Esc, undo or redo: a figure that ends now was stopped
+    bool waitingStep_ = false;  // as last signalled
 
     // PINTALUZ_MEDIR=1: timestamps on standard error for the benchmarks.
     BenchMeter* meter_ = nullptr;
