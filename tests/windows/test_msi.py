@@ -1,4 +1,5 @@
-"""The MSI as a school's IT would deploy it, under Wine: a quiet install
+"""The command line of pintaluz.exe, then the MSI as a school's IT would
+deploy it, under Wine: a quiet install
 puts the programs under Program Files with a Start-menu entry; the
 installed program starts, draws what pintaluz-lote.exe draws and saves
 into the user's Pictures\\Pintaluz; a quiet uninstall removes the program
@@ -45,6 +46,16 @@ def test(ctx):
         raise harness.Failure("esperava um usuário no prefixo do Wine: %s" % users)
     drawings = os.path.join(users[0], "Pictures", "Pintaluz")
 
+    # The command line answers before any window, as the Qt window's does.
+    portable = os.path.join(ctx.bin, "pintaluz.exe")
+    for args, code, said in ((["--version"], 0, "pintaluz "), (["--pasta", wine.win_path("/nao/existe")], 2,
+                              "a pasta não existe"), (["--cor", "4"], 2, "opção desconhecida: --cor"),
+                             (["--nome"], 2, "falta o valor de --nome")):
+        got, out = wine.run_wine([portable] + args, wine.wine_env(ctx.prefix, ctx.display))
+        if got != code or said not in out:
+            raise harness.Failure("pintaluz.exe %s: código %d, esperado %d com «%s»:\n%s"
+                                  % (" ".join(args), got, code, said, out))
+
     msiexec(ctx, "/i", msi, "/qn")
     for name in ("pintaluz.exe", "pintaluz-lote.exe", "Logo.txt", "LEIAME.txt"):
         if not os.path.isfile(os.path.join(installed, name)):
@@ -54,10 +65,9 @@ def test(ctx):
     exe = "C:\\Program Files\\Pintaluz\\pintaluz.exe"
 
     # Installed, the drawings go in the user's Pictures, and --help says so.
-    r = harness.run([wine.wine_program(), exe, "--help"], env=wine.wine_env(ctx.prefix, ctx.display), timeout=60)
-    said = r.stdout.decode("utf-8", errors="replace")
-    if r.returncode != 0 or "Pictures\\Pintaluz" not in said:
-        raise harness.Failure("pintaluz --help do programa instalado (código %d):\n%s" % (r.returncode, said))
+    code, said = wine.run_wine([exe, "--help"], wine.wine_env(ctx.prefix, ctx.display))
+    if code != 0 or "Pictures\\Pintaluz" not in said:
+        raise harness.Failure("pintaluz --help do programa instalado (código %d):\n%s" % (code, said))
 
     script = os.path.join(ctx.workdir, "roteiro.txt")
     with open(script, "w", encoding="utf-8") as f:

@@ -4,7 +4,6 @@ pixels that equals pintaluz-lote.exe's pixel for the same lines; on a screen
 too small for that, the window falls back to the scale at which it fits."""
 
 import os
-import subprocess
 
 import wine  # first: it finds the e2e harness
 import harness  # noqa: E402
@@ -16,9 +15,7 @@ def set_dpi(ctx, dpi):
     key = "HKCU\\Control Panel\\Desktop"
     argv = [wine.wine_program(), "reg"] + (["add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"]
                                             if dpi else ["delete", key, "/v", "LogPixels", "/f"])
-    # No pipes: Wine's own helpers, started by the first program, outlive it.
-    code = subprocess.run(argv, env=wine.wine_env(ctx.prefix, ctx.display), stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60).returncode
+    code, _ = wine.run_wine(argv[1:], wine.wine_env(ctx.prefix, ctx.display))
     if dpi and code != 0:
         raise harness.Failure("wine reg add LogPixels saiu com %d" % code)
     ctx.restart_wine()

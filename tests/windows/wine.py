@@ -46,6 +46,20 @@ def wine_program():
     raise Failure("não há wine no PATH")
 
 
+def run_wine(argv, env, timeout=60):
+    """A Windows program to its end: its exit code and what it wrote. The
+    output goes through a file: Wine's own helpers, started by the first
+    program of a session, outlive it and would hold a pipe open."""
+    with tempfile.TemporaryFile() as out:
+        try:
+            code = subprocess.run([wine_program()] + argv, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            raise Failure("sem resposta em %ss: %s" % (timeout, " ".join(argv)))
+        out.seek(0)
+        return code, out.read().decode("utf-8", errors="replace")
+
+
 def restart_wine(prefix):
     """A new wineserver, which reads the registry afresh."""
     end_wine(prefix)
