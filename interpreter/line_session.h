@@ -14,7 +14,9 @@
 // included, waits and is typed in order once the figure has ended; a line
 // that starts another figure holds the rest again. Pasted text and script
 // lines wait in the same queue. Esc drops the figure and all that waits;
-// undo during a figure stops it and takes the line back.
+// undo during a figure stops it and takes the line back. A line of REPITA,
+// APRENDA, SE or a learnt procedure (interpreter/program.h) runs in the same
+// slices as a figure, and is one line for undo and the hint.
 
 #include <cstdint>
 #include <deque>
