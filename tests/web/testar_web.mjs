@@ -433,6 +433,7 @@ const fechamentos = [
   ['um menu aberto e fechado na legenda', ['#mnuAjuda'], '#mnuAjuda'],
   ['um menu fechado por um clique fora dele', ['#mnuComandos'], { fim: '#menus' }],
   ['um menu fechado com Esc', ['#mnuComandos'], 'Escape'],
+  ['uma entrada da Aula que a página ainda não tem', ['#mnuAula'], '#mnuExemplos'],
 ];
 
 async function tocar(page, modo, alvo) {
@@ -449,10 +450,11 @@ async function tocar(page, modo, alvo) {
     await page.keyboard.press('Enter');
   } else if (!alvo.startsWith('#')) {
     await page.keyboard.press(alvo);
-  } else if (modo === 'toque') {
-    await page.tap(alvo);
   } else {
-    await page.click(alvo);
+    // A grey entry takes a click all the same; playwright would wait for it.
+    const force = (await page.getAttribute(alvo, 'aria-disabled')) === 'true';
+    if (modo === 'toque') await page.tap(alvo, { force });
+    else await page.click(alvo, { force });
   }
 }
 
@@ -461,6 +463,8 @@ for (const modo of ['clique', 'toque']) {
     const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, hasTouch: modo === 'toque' });
     try {
       const page = await abrirPronta(ctx);
+      igual(await page.$eval('#mnuExemplos', (li) => `${li.className} ${li.getAttribute('aria-disabled')}`),
+            'indisponivel true', 'uma entrada da Aula que a página não tem');
       for (const [oque, caminho, saida] of fechamentos) {
         if (modo === 'toque' && typeof saida === 'string' && !saida.startsWith('#')) continue;  // a key is a key
         for (const passo of caminho) await tocar(page, modo, passo);

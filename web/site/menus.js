@@ -77,7 +77,9 @@ export function buildMenus(menus, actions) {
           });
         } else {
           // A command's card: chosen, it closes the menu, as in the window.
-          li.className = 'referencia';
+          // The teacher's entries the page does not have yet are grey instead.
+          li.className = menu.name === 'mnuAula' ? 'indisponivel' : 'referencia';
+          if (menu.name === 'mnuAula') li.setAttribute('aria-disabled', 'true');
           li.addEventListener('click', backToCommand);
         }
         ul.append(li);
