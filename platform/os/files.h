@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pintaluz::os {
@@ -68,9 +69,18 @@ public:
     // Standard input, whatever it is but a folder; closed, it is NotFound.
     static ScriptFile standardInput();
 
-    ScriptFile(ScriptFile&& other) noexcept;
-    ScriptFile& operator=(ScriptFile&& other) noexcept;
-    ~ScriptFile();
+    ScriptFile(ScriptFile&& other) noexcept
+        : handle_(std::exchange(other.handle_, -1)), owned_(std::exchange(other.owned_, false)), error_(other.error_) {}
+    ScriptFile& operator=(ScriptFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            handle_ = std::exchange(other.handle_, -1);
+            owned_ = std::exchange(other.owned_, false);
+            error_ = other.error_;
+        }
+        return *this;
+    }
+    ~ScriptFile() { close(); }
 
     // Up to `room` bytes: how many were read, 0 at the end, or -1 on a
     // failure, which error() then says (and every later read repeats).
@@ -79,7 +89,7 @@ public:
 
 private:
     ScriptFile(std::intptr_t handle, bool owned, FileError error) : handle_(handle), owned_(owned), error_(error) {}
-    void close();
+    void close();  // the system's own call, where the handle is owned
 
     std::intptr_t handle_ = -1;  // a descriptor, or a HANDLE
     bool owned_ = false;         // standard input is left open

@@ -367,24 +367,6 @@ ScriptFile ScriptFile::standardInput() {
     return {0, false, FileError::None};
 }
 
-ScriptFile::ScriptFile(ScriptFile&& other) noexcept
-    : handle_(other.handle_), owned_(other.owned_), error_(other.error_) {
-    other.handle_ = -1;
-    other.owned_ = false;
-}
-
-ScriptFile& ScriptFile::operator=(ScriptFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-        owned_ = std::exchange(other.owned_, false);
-        error_ = other.error_;
-    }
-    return *this;
-}
-
-ScriptFile::~ScriptFile() { close(); }
-
 void ScriptFile::close() {
     if (owned_ && handle_ >= 0) ::close(int(handle_));
     handle_ = -1;

@@ -336,24 +336,6 @@ ScriptFile ScriptFile::standardInput() {
     return {reinterpret_cast<std::intptr_t>(h), false, FileError::None};
 }
 
-ScriptFile::ScriptFile(ScriptFile&& other) noexcept
-    : handle_(other.handle_), owned_(other.owned_), error_(other.error_) {
-    other.handle_ = -1;
-    other.owned_ = false;
-}
-
-ScriptFile& ScriptFile::operator=(ScriptFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-        owned_ = std::exchange(other.owned_, false);
-        error_ = other.error_;
-    }
-    return *this;
-}
-
-ScriptFile::~ScriptFile() { close(); }
-
 void ScriptFile::close() {
     if (owned_ && handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
     handle_ = -1;
