@@ -143,7 +143,9 @@ bool MainWindow::create(int showCommand) {
                                     ::GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;
-    if (!::RegisterClassExW(&wc)) return false;
+    // A second window of the same process (the tests) finds the classes made.
+    const auto made = [](ATOM a) { return a != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS; };
+    if (!made(::RegisterClassExW(&wc))) return false;
     WNDCLASSEXW hc{};
     hc.cbSize = sizeof hc;
     hc.style = CS_DBLCLKS;
@@ -151,7 +153,7 @@ bool MainWindow::create(int showCommand) {
     hc.hInstance = inst;
     hc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     hc.lpszClassName = kHelpClass;
-    if (!::RegisterClassExW(&hc)) return false;
+    if (!made(::RegisterClassExW(&hc))) return false;
     registerAboutBox(inst);
 
     buildMenus();
@@ -317,6 +319,22 @@ int MainWindow::run() {
         ::TranslateMessage(&m);
         ::DispatchMessageW(&m);
     }
+}
+
+bool MainWindow::turn() {
+    MSG m;
+    while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) return false;
+        if (reference_ && reference_->dialogMessage(m)) continue;
+        ::TranslateMessage(&m);
+        ::DispatchMessageW(&m);
+    }
+    if (ending_) return false;
+    if (session_->busy() && !session_->waitingForStep()) {
+        session_->runFor(kSliceNs);
+        applyEffects();
+    }
+    return true;
 }
 
 void MainWindow::quit() {

@@ -61,6 +61,16 @@ public:
     // "&Sair" and the close box: every window goes at once.
     void quit();
 
+    // For the tests that drive the window by its messages, as the keyboard does.
+    LineSession& session() { return *session_; }
+    PixelCanvas& pixelCanvas() { return host_.pixelCanvas(); }
+    HWND commandBox() const { return box_; }
+    bool startupDone() const { return startupDone_; }
+    const std::wstring& hint() const { return hint_; }
+    // One turn of the loop without waiting: the messages there are, then a
+    // slice of the running line. False once the program is ending.
+    bool turn();
+
 private:
     static LRESULT CALLBACK windowProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK boxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
