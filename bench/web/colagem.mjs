@@ -10,63 +10,63 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const aqui = path.dirname(fileURLToPath(import.meta.url));
-const raiz = path.resolve(aqui, '..', '..');
-const exigir = createRequire(path.join(raiz, 'tests', 'web', 'package.json'));
-const { chromium } = exigir('playwright-core');
-const { iniciarServidor } = await import(path.join(raiz, 'tests', 'web', 'servidor.mjs'));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const requireHere = createRequire(path.join(root, 'tests', 'web', 'package.json'));
+const { chromium } = requireHere('playwright-core');
+const { iniciarServidor } = await import(path.join(root, 'tests', 'web', 'servidor.mjs'));
 
 const args = process.argv.slice(2);
-const opcao = (nome, padrao) => {
-  const i = args.indexOf(nome);
-  return i >= 0 ? args[i + 1] : padrao;
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
 };
-const SITE = path.resolve(opcao('--site', path.join(raiz, 'build-web', 'site')));
-const CHROMIUM = opcao('--chromium', '/usr/bin/chromium');
+const SITE = path.resolve(option('--site', path.join(root, 'build-web', 'site')));
+const CHROMIUM = option('--chromium', '/usr/bin/chromium');
 
-const servidor = await iniciarServidor(SITE);
-const navegador = await chromium.launch({
+const server = await iniciarServidor(SITE);
+const browser = await chromium.launch({
   executablePath: CHROMIUM,
   headless: true,
   args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu'],
 });
-const page = await navegador.newPage({ viewport: { width: 1024, height: 768 } });
-await page.goto(`http://127.0.0.1:${servidor.porta}/index.html?nome=Ana&saudacao=0`);
-const ociosa = () => page.evaluate(() => window.pintaluz?.idle() ?? false);
-while (!(await ociosa())) await page.waitForTimeout(10);
+const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+await page.goto(`http://127.0.0.1:${server.porta}/index.html?nome=Ana&saudacao=0`);
+const idle = () => page.evaluate(() => window.pintaluz?.idle() ?? false);
+while (!(await idle())) await page.waitForTimeout(10);
 
-async function colar(texto, { esc = false } = {}) {
+async function paste(text, { withEsc = false } = {}) {
   await page.$eval('#comando', (c) => { c.value = ''; });
   const t0 = Date.now();
   await page.$eval('#comando', (c, t) => {
     const dt = new DataTransfer();
     dt.setData('text/plain', t);
     c.dispatchEvent(new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true }));
-  }, texto);
-  let ultima = Date.now();
-  let lacuna = ultima - t0;
-  if (esc) {
+  }, text);
+  let last = Date.now();
+  let gap = last - t0;
+  if (withEsc) {
     await page.waitForTimeout(500);
     const t1 = Date.now();
     await page.keyboard.press('Escape');
-    while (!(await ociosa())) await page.waitForTimeout(1);
+    while (!(await idle())) await page.waitForTimeout(1);
     return { escMs: Date.now() - t1 };
   }
-  while (!(await ociosa())) {
-    const agora = Date.now();
-    lacuna = Math.max(lacuna, agora - ultima);
-    ultima = agora;
+  while (!(await idle())) {
+    const now = Date.now();
+    gap = Math.max(gap, now - last);
+    last = now;
   }
-  return { totalMs: Date.now() - t0, maiorLacunaMs: Math.max(lacuna, Date.now() - ultima) };
+  return { totalMs: Date.now() - t0, longestGapMs: Math.max(gap, Date.now() - last) };
 }
 
-const casos = [
+const cases = [
   ['uma linha de 30 001 caracteres', 'X'.repeat(30001)],
   ['uma linha de 100 001 caracteres (cortada em 32 767)', 'X'.repeat(100001) + '\n'],
   ['10 000 linhas «D 1»', 'D 1\n'.repeat(10000)],
   ['100 000 linhas «D 1»', 'D 1\n'.repeat(100000)],
 ];
-for (const [nome, texto] of casos) console.log(nome, JSON.stringify(await colar(texto)));
-console.log('Esc meio segundo depois de colar 100 000 linhas', JSON.stringify(await colar('D 1\n'.repeat(100000), { esc: true })));
-await navegador.close();
-await servidor.fechar();
+for (const [name, text] of cases) console.log(name, JSON.stringify(await paste(text)));
+console.log('Esc meio segundo depois de colar 100 000 linhas', JSON.stringify(await paste('D 1\n'.repeat(100000), { withEsc: true })));
+await browser.close();
+await server.fechar();
