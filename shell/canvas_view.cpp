@@ -19,6 +19,9 @@ constexpr int kNotePadding = 5;
 constexpr int kNoteGap = 4;
 const QColor kNotePaper(255, 250, 205);
 const QColor kNoteInk(40, 40, 40);
+// Round a projected canvas: dark, so that its edge, where drawing stops
+// showing, is seen from the back of the room.
+const QColor kSurround(48, 48, 48);
 
 QFont noteFont(const QFont& base) {
     QFont f = base;
@@ -39,6 +42,28 @@ QRect CanvasView::arrowBounds() const {
     return r.empty() ? QRect() : QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
+QRect CanvasView::toView(const QRect& c) const {
+    if (!scale_) return c;
+    return QRect(at_ + c.topLeft() * scale_, c.size() * scale_);
+}
+
+QRect CanvasView::canvasRect() const {
+    return toView(QRect(0, 0, design::kCanvasWidth, design::kCanvasHeight));
+}
+
+void CanvasView::project(int scale, QPoint at) {
+    if (scale == scale_ && at == at_) return;
+    scale_ = scale;
+    at_ = scale ? at : QPoint();
+    // The arrow is drawn in canvas pixels: the view's size, or the design's.
+    const QSize s = scale_ ? QSize(design::kCanvasWidth, design::kCanvasHeight) : size().expandedTo(QSize(1, 1));
+    if (s != QSize(arrow_.image().width(), arrow_.image().height())) arrow_ = ArrowOverlay(s.width(), s.height());
+    shownArrow_ = QRegion();
+    walkArea_ = QRect();
+    layoutNotes();
+    update();
+}
+
 void CanvasView::setTurtle(const Sprite& turtle) {
     turtle_ = &turtle;
     presentChanges({});
@@ -48,14 +73,14 @@ void CanvasView::presentChanges(PixelRect d) { presentWalk(d, nullptr, nullptr, 
 
 void CanvasView::presentWalk(PixelRect d, const PixelImage* picture, const Sprite* walkArrow, PixelRect area) {
     QRegion region;
-    if (!d.empty()) region += QRect(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    region += toView(d);
     walkPicture_ = picture;
     walkArrow_ = picture ? walkArrow : nullptr;
     // The walk's last picture goes where it differed from what is shown now.
     region += walkArea_;
-    walkArea_ = picture && !area.empty() ? QRect(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0) : QRect();
+    walkArea_ = picture ? toView(area) : QRect();
     region += walkArea_;
-    const QRect arrow = arrowBounds();
+    const QRect arrow = toView(arrowBounds());
     region += shownArrow_;
     region += arrow;
     // The update paints the arrow here and nowhere else.
@@ -80,13 +105,16 @@ void CanvasView::layoutNotes() {
     notesRect_ = {};
     const QFontMetrics fm(noteFont(font()));
     const int maxWidth = design::kCanvasWidth - 2 * kNoteMargin - 2 * kNotePadding;
-    int bottom = design::kCommandBox.y - kNoteMargin;
+    // Above the box: over the canvas's foot normally, at the projected
+    // canvas's foot, the box being under it.
+    const int left = scale_ ? at_.x() + kNoteMargin : kNoteMargin;
+    int bottom = scale_ ? canvasRect().bottom() + 1 - kNoteMargin : design::kCommandBox.y - kNoteMargin;
     // The drawing note nearest the box, the hint above it.
     for (Note& n : notes_) {
         n.rect = {};
         if (n.text->isEmpty()) continue;
         const QRect t = fm.boundingRect(QRect(0, 0, maxWidth, 1000), Qt::TextWordWrap, *n.text);
-        n.rect = QRect(kNoteMargin, bottom - t.height() - 2 * kNotePadding, t.width() + 2 * kNotePadding,
+        n.rect = QRect(left, bottom - t.height() - 2 * kNotePadding, t.width() + 2 * kNotePadding,
                        t.height() + 2 * kNotePadding);
         notesRect_ |= n.rect;
         bottom = n.rect.top() - kNoteGap;
@@ -110,7 +138,7 @@ void CanvasView::paintArrow(QPainter& p, const QRect& bounds) const {
     if (bounds.isEmpty()) return;
     // In canvas pixels, shown as the canvas is: on a dense screen the arrow
     // has the drawing's thickness, not a hairline.
-    p.drawImage(bounds.topLeft(), overlayView(arrow_.image()), bounds);
+    p.drawImage(toView(bounds), overlayView(arrow_.image()), bounds);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
@@ -121,20 +149,33 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect r = event->rect();
     const QImage image = imageView(walkPicture_ ? *walkPicture_ : canvas_.image());  // no copy of the pixels
-    const QRect drawn = r.intersected(image.rect());
-    if (!drawn.isEmpty()) p.drawImage(drawn, image, drawn);
-    // Beyond the image, when the window is larger than the design, the
-    // canvas shows its background colour.
     const Rgb b = canvas_.background();
     const QColor bg(b.r, b.g, b.b);
-    p.fillRect(r.intersected(QRect(QPoint(image.width(), 0), QPoint(width() - 1, height() - 1))), bg);
-    p.fillRect(r.intersected(QRect(QPoint(0, image.height()), QPoint(image.width() - 1, height() - 1))), bg);
-    const QRect arrow = arrowBounds().intersected(r);
+    QRect shown;  // canvas pixels painted now
+    if (scale_) {
+        const QRect target = canvasRect();
+        for (const QRect& out : (QRegion(r) - target)) p.fillRect(out, kSurround);
+        const QRect v = r.intersected(target);
+        if (!v.isEmpty()) {
+            const QPoint from = (v.topLeft() - at_) / scale_;
+            const QPoint to((v.right() - at_.x()) / scale_, (v.bottom() - at_.y()) / scale_);
+            shown = QRect(from, to).intersected(image.rect());
+            p.drawImage(toView(shown), image, shown);
+        }
+    } else {
+        shown = r.intersected(image.rect());
+        if (!shown.isEmpty()) p.drawImage(shown, image, shown);
+        // Beyond the image, when the window is larger than the design, the
+        // canvas shows its background colour.
+        p.fillRect(r.intersected(QRect(QPoint(image.width(), 0), QPoint(width() - 1, height() - 1))), bg);
+        p.fillRect(r.intersected(QRect(QPoint(0, image.height()), QPoint(image.width() - 1, height() - 1))), bg);
+    }
+    const QRect arrow = scale_ ? arrowBounds().intersected(shown) : arrowBounds().intersected(r);
     paintArrow(p, arrow);
     // Wherever a paint draws the arrow, it stays on screen until a present
     // erases it: a partial paint (the command box's, say) may draw it at a
     // place the next present has not been told about yet.
-    shownArrow_ += arrow;
+    shownArrow_ += toView(arrow);
     if (r.intersects(notesRect_)) paintNotes(p);
 }
 
@@ -142,7 +183,7 @@ void CanvasView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The arrow can show anywhere on the view.
     const QSize s = size().expandedTo(QSize(1, 1));
-    if (s != QSize(arrow_.image().width(), arrow_.image().height())) arrow_ = ArrowOverlay(s.width(), s.height());
+    if (!scale_ && s != QSize(arrow_.image().width(), arrow_.image().height())) arrow_ = ArrowOverlay(s.width(), s.height());
     if (onResize) onResize(size());
 }
 

@@ -30,6 +30,15 @@ public:
     // The engine's arrow, which a new engine («Próximo aluno») replaces.
     void setTurtle(const Sprite& turtle);
 
+    // «Tela cheia» and a maximized window: the design's canvas alone, each
+    // of its pixels a `scale` × `scale` block, its corner at `at`; the notes
+    // over its lower left corner. scale 0: the canvas as the window shows it
+    // normally, from the corner, as far as the view reaches.
+    void project(int scale, QPoint at);
+    int projectedScale() const { return scale_; }
+    // Where the design's canvas is shown, in the view's coordinates.
+    QRect canvasRect() const;
+
     // The notes shown above the command box: a hint about the last line and
     // the note that a figure is being drawn. Empty: none.
     void setHint(const QString& text);
@@ -55,12 +64,16 @@ private:
     void paintArrow(QPainter& p, const QRect& bounds) const;
     void paintNotes(QPainter& p) const;
     void layoutNotes();
+    QRect toView(const QRect& canvasRect) const;
+    QRect toView(PixelRect r) const { return r.empty() ? QRect() : toView(QRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0)); }
 
     const PixelCanvas& canvas_;
     const Sprite* turtle_;
     const PixelImage* walkPicture_ = nullptr;
     const Sprite* walkArrow_ = nullptr;
     QRect walkArea_;  // where the walk's picture was shown differing from the canvas
+    int scale_ = 0;   // projected: each canvas pixel a block this wide
+    QPoint at_;
     mutable ArrowOverlay arrow_;  // the view's size, in canvas pixels
     QRegion shownArrow_;  // where the arrow may show on screen now
     QString hint_;

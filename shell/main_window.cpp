@@ -58,6 +58,9 @@ QIcon loadWindowIcon() {
     return icon;
 }
 
+// How long a window manager is given to make the window full screen.
+constexpr int kFullScreenWaitMs = 300;
+
 bool operator==(const WindowMetrics& a, const WindowMetrics& b) {
     return a.outerWidthTwips == b.outerWidthTwips && a.outerHeightTwips == b.outerHeightTwips &&
            a.twipsPerPixelX == b.twipsPerPixelX && a.twipsPerPixelY == b.twipsPerPixelY;
@@ -80,7 +83,10 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     setCentralWidget(view_);
     // The drawing surface grows with the window, so a cleared canvas of a
     // larger window can be drawn on all over.
-    view_->onResize = [this](QSize s) { host_.pixelCanvas().growTo(s.width(), s.height()); };
+    view_->onResize = [this](QSize s) {
+        host_.pixelCanvas().growTo(s.width(), s.height());
+        layOut();
+    };
     // Never smaller than the design: the command box and the help object
     // must stay in sight.
     view_->setMinimumSize(design::kCanvasWidth, design::kCanvasHeight);
@@ -121,7 +127,9 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
         session_->recall(step);
     };
     // Esc stops the figure and drops what waits; undo and redo stop them too.
-    box_->onEscape = [this] { session_->escape(); };
+    box_->onEscape = [this] {
+        if (!session_->escape() && fullScreen_) toggleFullScreen();
+    };
     box_->lineRunning = [this] { return session_->busy(); };
     box_->onUndo = [this] { session_->undo(); };
     box_->onRedo = [this] { session_->redo(); };
@@ -155,8 +163,6 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
     stepButton_->setObjectName(QStringLiteral("cmdProximoPasso"));
     stepButton_->setFocusPolicy(Qt::NoFocus);  // the keys stay in the box, where Space steps too
     stepButton_->adjustSize();
-    stepButton_->move(design::kCanvasWidth - stepButton_->width() - 6,
-                      design::kCommandBox.y - stepButton_->height() - 6);
     stepButton_->hide();
     connect(stepButton_, &QPushButton::clicked, this, [this] { session_->nextStep(); });
     connect(session_.get(), &Session::waitingForStepChanged, this, [this](bool waiting) {
@@ -188,6 +194,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
 
     buildMenus();
     placeAtDesignPosition();
+    layOut();
 }
 
 void MainWindow::buildMenus() {
@@ -386,6 +393,7 @@ void MainWindow::wireLessonMenu() {
     on("mnuAbrirAula", [this] { askOpenLesson(); });
     on("mnuLinhasAula", [this] { toggleLessonLines(); });
     on("mnuProximoAluno", [this] { nextChild(); });
+    on("mnuTelaCheia", [this] { toggleFullScreen(); });
 }
 
 void MainWindow::showNotes() {
@@ -544,6 +552,65 @@ void MainWindow::nextChild() {
     box_->setPlaceholderText(qtText(texts::kBoxPlaceholder));
     box_->showBox(session_->box());
     askName(std::nullopt);
+}
+
+void MainWindow::toggleFullScreen() {
+    if (ending_) return;
+    if (fullScreen_) {
+        fullScreen_ = false;
+        showNormal();
+        if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+        layOut();
+        return;
+    }
+    normalGeometry_ = geometry();
+    fullScreen_ = true;
+    showFullScreen();
+    layOut();
+    // With no window manager to do it, the window takes its screen itself
+    // (resizing drops Qt's full-screen state, hence fullScreen_).
+    QTimer::singleShot(kFullScreenWaitMs, this, [this] {
+        if (fullScreen_ && screen() && geometry() != screen()->geometry()) setGeometry(screen()->geometry());
+    });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) layOut();
+}
+
+void MainWindow::layOut() {
+    if (!view_ || !box_ || !help_ || !stepButton_) return;
+    const int w = design::kCanvasWidth, h = design::kCanvasHeight;
+    const bool projected = fullScreen_ || (windowState() & Qt::WindowMaximized);
+    int k = 0;
+    QPoint at;
+    QFont font = commandFont();
+    int boxHeight = design::kCommandBox.height;
+    if (projected) {
+        // The origin stays where the window's own size put it.
+        host_.holdMetrics(centredFor_);
+        // The largest whole factor at which the canvas and, under it, the
+        // box (its letters as much larger) fit the window.
+        const QSize room = view_->size();
+        for (k = std::max(1, room.width() / w); ; --k) {
+            font.setPointSizeF(design::kCommandFontPoints * k);
+            boxHeight = QFontMetrics(font).height() + 8;
+            if (k == 1 || h * k + boxHeight <= room.height()) break;
+        }
+        at = QPoint(std::max(0, (room.width() - w * k) / 2), std::max(0, (room.height() - h * k - boxHeight) / 2));
+        box_->setGeometry(at.x(), at.y() + h * k, w * k, boxHeight);
+    } else {
+        host_.holdMetrics(std::nullopt);
+        box_->setGeometry(toQRect(design::kCommandBox));
+    }
+    view_->project(k, at);
+    box_->setFont(font);
+    const QRect canvas = view_->canvasRect();
+    help_->move(canvas.right() + 1 - (w - design::kHelpObject.x), canvas.top() + design::kHelpObject.y);
+    stepButton_->adjustSize();
+    const int foot = projected ? canvas.bottom() + 1 : design::kCommandBox.y;
+    stepButton_->move(canvas.right() + 1 - stepButton_->width() - 6, foot - stepButton_->height() - 6);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -66,6 +66,10 @@ public:
     // a clean session and the name prompt again.
     void nextChild();
     QPushButton& stepButton() { return *stepButton_; }
+    // «Tela cheia» (F11; Esc with no line running comes back): the canvas
+    // scaled by the largest whole factor that fits, the box under it. A
+    // maximized window is laid out the same.
+    void toggleFullScreen();
 
     // The window's size at the design: the canvas and the menu bar over it,
     // in logical pixels, with no frame.
@@ -86,12 +90,16 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void wireLessonMenu();
     void showNotes();
+    // The controls for the window's state: at the design's places, or
+    // round the projected canvas when full screen or maximized.
+    void layOut();
     // The name prompt (unless given) and the greeting.
     void askName(const std::optional<QString>& given);
     void placeAtDesignPosition();
@@ -114,6 +122,8 @@ private:
     LessonLines* lessonLines_ = nullptr;
     QPushButton* stepButton_ = nullptr;
     QActionGroup* speeds_ = nullptr;
+    QRect normalGeometry_;  // before «Tela cheia», to come back to
+    bool fullScreen_ = false;
     QTimer hintTimer_;
     WindowMetrics centredFor_{};
     bool started_ = false;

@@ -17,6 +17,7 @@ void WindowHost::messageBox(const std::string& textUtf8) {
 }
 
 WindowMetrics WindowHost::metrics() const {
+    if (held_) return *held_;
     // Logical pixels at 15 twips each: the frame, caption and menu bar included.
     const QRect outer = window_->frameGeometry();
     constexpr float k = design::kTwipsPerPixel;

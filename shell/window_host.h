@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/host.h"
 #include "platform/pixel_canvas.h"
@@ -24,6 +25,9 @@ public:
 
     PixelCanvas& pixelCanvas() { return canvas_; }
     const PixelCanvas& pixelCanvas() const { return canvas_; }
+    // While the window is full screen or maximized the origin stays where
+    // the window's own size put it: these metrics are told instead.
+    void holdMetrics(std::optional<WindowMetrics> held) { held_ = held; }
     // Where repaintNow sends its request (the session's frame clock).
     std::function<void()> onRepaint;
 
@@ -31,6 +35,7 @@ private:
     QWidget* window_;
     QString appFolder_;
     PixelCanvas canvas_;
+    std::optional<WindowMetrics> held_;
 };
 
 }  // namespace pintaluz

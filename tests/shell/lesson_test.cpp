@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "platform/design.h"
 #include "platform/examples.h"
 #include "platform/menus.h"
 #include "platform/texts.h"
@@ -259,6 +260,43 @@ TEST(LessonNextChild, AsksAboutTheDrawingThenStartsCleanWithTheNextName) {
     ASSERT_TRUE(Settle(*w) && Settle(*fresh));
     EXPECT_TRUE(w->host().pixelCanvas().image() == fresh->host().pixelCanvas().image());
     EXPECT_EQ(w->engine().state.posY, fresh->engine().state.posY);
+}
+
+TEST(LessonFullScreen, TheWholeCanvasShowsScaledWithTheBoxUnderItAndTheOriginStays) {
+    StartedWindow w;
+    Type(*w, "frente 40");
+    ASSERT_TRUE(Settle(*w));
+    const float originX = w->engine().state.originX, originY = w->engine().state.originY;
+    const QRect normalBox = w->commandBox().geometry();
+    QTest::keyClick(&w->commandBox(), Qt::Key_F11);
+    ASSERT_TRUE(RunUntil([&] {
+        return w->canvasView().projectedScale() > 0 && w->geometry() == w->screen()->geometry();
+    }));
+    const QRect canvas = w->canvasView().canvasRect();
+    const int k = w->canvasView().projectedScale();
+    EXPECT_EQ(canvas.size(), QSize(design::kCanvasWidth * k, design::kCanvasHeight * k));
+    EXPECT_TRUE(w->canvasView().rect().contains(canvas));
+    const QRect box = w->commandBox().geometry();
+    EXPECT_EQ(box.top(), canvas.bottom() + 1);
+    EXPECT_EQ(box.left(), canvas.left());
+    EXPECT_TRUE(w->canvasView().rect().contains(box));
+    EXPECT_TRUE(canvas.contains(w->helpObject().geometry()));
+    // Lines typed there draw from the same origin.
+    Type(*w, "direita 90");
+    Type(*w, "frente 40");
+    ASSERT_TRUE(Settle(*w));
+    EXPECT_EQ(w->engine().state.originX, originX);
+    EXPECT_EQ(w->engine().state.originY, originY);
+    // Esc with a line running stops it and stays; with none it comes back.
+    Type(*w, "arvore 14");
+    ASSERT_TRUE(w->session().figureRunning());
+    QTest::keyClick(&w->commandBox(), Qt::Key_Escape);
+    EXPECT_FALSE(w->session().busy());
+    EXPECT_GT(w->canvasView().projectedScale(), 0);
+    QTest::keyClick(&w->commandBox(), Qt::Key_Escape);
+    ASSERT_TRUE(RunUntil([&] { return w->canvasView().projectedScale() == 0; }));
+    EXPECT_EQ(w->commandBox().geometry(), normalBox);
+    EXPECT_EQ(w->engine().state.originX, originX);
 }
 
 }  // namespace
