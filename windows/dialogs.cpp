@@ -10,6 +10,7 @@ namespace pintaluz::win {
 namespace {
 
 constexpr int kEditId = 100;
+constexpr int kLeaveId = 101;
 
 // A dialog template built in memory: no resource script to keep in step
 // with the texts, which live in one place.
@@ -62,12 +63,15 @@ private:
 
 struct Asked {
     std::optional<std::string> text;
+    std::wstring initial;
 };
 
 INT_PTR CALLBACK askProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG:
         ::SetWindowLongPtrW(dlg, DWLP_USER, lp);
+        ::SetDlgItemTextW(dlg, kEditId, reinterpret_cast<Asked*>(lp)->initial.c_str());
+        ::SendDlgItemMessageW(dlg, kEditId, EM_SETSEL, 0, -1);
         ::SetFocus(::GetDlgItem(dlg, kEditId));
         return FALSE;  // the focus is set
     case WM_COMMAND:
@@ -88,13 +92,32 @@ INT_PTR CALLBACK askProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+INT_PTR CALLBACK leaveProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    if (msg == WM_INITDIALOG) return TRUE;  // the default button has the focus
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == kLeaveId || LOWORD(wp) == IDCANCEL)) {
+        ::EndDialog(dlg, LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 void showMessage(HWND owner, const std::string& text) {
     ::MessageBoxW(owner, widen(text).c_str(), widen(texts::kCaption).c_str(), MB_OK | MB_SETFOREGROUND);
 }
 
-std::optional<std::string> askText(HWND owner, const std::string& prompt) {
+LeaveAnswer askSaveBeforeLeaving(HWND owner) {
+    Template t(widen(texts::kCaption), 220, 52);
+    t.control(SS_LEFT, 7, 9, 206, 12, 0xFFFF, 0x82, widen(texts::kSaveBeforeLeaving));
+    t.control(BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 31, 60, 14, IDOK, 0x80, widen(texts::kSave));
+    t.control(BS_PUSHBUTTON | WS_TABSTOP, 73, 31, 72, 14, kLeaveId, 0x80, widen(texts::kLeaveWithoutSaving));
+    t.control(BS_PUSHBUTTON | WS_TABSTOP, 151, 31, 62, 14, IDCANCEL, 0x80, widen(texts::kCancel));
+    const INT_PTR r = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.get(), owner, leaveProc, 0);
+    return r == IDOK ? LeaveAnswer::Save : r == kLeaveId ? LeaveAnswer::Leave : LeaveAnswer::Stay;
+}
+
+std::optional<std::string> askText(HWND owner, const std::string& prompt, const std::string& initial) {
     // Dialog units, as the system's own input boxes are laid out.
     Template t(widen(texts::kCaption), 240, 64);
     t.control(SS_LEFT, 7, 7, 170, 24, 0xFFFF, 0x82, widen(prompt));
@@ -102,6 +125,7 @@ std::optional<std::string> askText(HWND owner, const std::string& prompt) {
     t.control(BS_PUSHBUTTON | WS_TABSTOP, 183, 23, 50, 14, IDCANCEL, 0x80, widen(texts::kCancel));
     t.control(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 43, 226, 13, kEditId, 0x81, L"");
     Asked asked;
+    asked.initial = widen(initial);
     ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.get(), owner, askProc, LPARAM(&asked));
     return asked.text;
 }

@@ -10,7 +10,13 @@
 namespace pintaluz::win {
 
 void showMessage(HWND owner, const std::string& text);
-// The typed text; nothing on Cancelar or the close box.
-std::optional<std::string> askText(HWND owner, const std::string& prompt);
+// The typed text; nothing on Cancelar or the close box. `initial` stands in
+// the field, selected.
+std::optional<std::string> askText(HWND owner, const std::string& prompt, const std::string& initial = {});
+
+// "Salvar o desenho antes de sair?": Salvar (Enter, the answer that loses
+// nothing), Sair sem salvar, Cancelar (Esc, the close box).
+enum class LeaveAnswer { Save, Leave, Stay };
+LeaveAnswer askSaveBeforeLeaving(HWND owner);
 
 }  // namespace pintaluz::win

@@ -10,7 +10,9 @@
 
 #include "platform/arrow_raster.h"
 #include "platform/cp1252.h"
+#include "engine/commands.h"
 #include "platform/design.h"
+#include "platform/drawing_names.h"
 #include "platform/menus.h"
 #include "platform/os/files.h"
 #include "platform/texts.h"
@@ -335,6 +337,36 @@ bool MainWindow::turn() {
         applyEffects();
     }
     return true;
+}
+
+bool MainWindow::mayLeave() {
+    // A figure still drawing has changed the drawing too.
+    if (!session_->unsavedDrawing() && !session_->figureRunning()) return true;
+    switch (askSaveBeforeLeaving(hwnd_)) {
+    case LeaveAnswer::Leave: return true;
+    case LeaveAnswer::Stay: return false;
+    case LeaveAnswer::Save: break;
+    }
+    const std::string offered = freeDrawingName([this](const std::string& name) {
+        const std::wstring path = widen(host_.pathInFolder(cp1252::toUtf8(name) + ".bmp"));
+        return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    const std::optional<std::string> name =
+        askText(hwnd_, std::string(texts::kDrawingNamePrompt), cp1252::toUtf8(offered));
+    if (!name || ending_) return false;
+    // As SALVAR saves it, with SALVAR's messages when it cannot.
+    return Salvar(session_->engine(), cp1252::fromUtf8(*name)) == PictureOutcome::Done;
+}
+
+void MainWindow::leave() {
+    // A second close while the question is open is the same question.
+    if (ending_ || asking_) return;
+    asking_ = true;
+    const bool go = mayLeave();
+    asking_ = false;
+    if (ending_) return;
+    if (go) quit();
+    else ::SetFocus(box_);
 }
 
 void MainWindow::quit() {
@@ -806,7 +838,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         } else if (name == L"mnuAbout") {
             showAbout();
         } else if (name == L"mnuSair") {
-            quit();
+            leave();
         } else if (const auto speed = speedOf(narrow(name))) {
             session_->setSpeed(*speed);
             // The group's entries are next to each other: the first and last ids bound it.
@@ -871,7 +903,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         present();
         return 0;
     case WM_CLOSE:
-        quit();
+        leave();
         return 0;
     case WM_DESTROY:
         ending_ = true;

@@ -58,7 +58,10 @@ public:
     void setScript(std::vector<std::string> lines) { script_ = std::move(lines); }
     void setStartupNote(std::string note) { startupNote_ = std::move(note); }
 
-    // "&Sair" and the close box: every window goes at once.
+    // "&Sair" and the close box: with a drawing not saved (or a figure still
+    // drawing), first the question whether to save it; then every window
+    // goes at once.
+    void leave();
     void quit();
 
     // For the tests that drive the window by its messages, as the keyboard does.
@@ -97,6 +100,7 @@ private:
     void setHelpAvailable(bool on);
     void showReference();
     void showAbout();
+    bool mayLeave();
     void fitToScreen(int dpi);
 
     WindowOptions options_;
@@ -124,6 +128,7 @@ private:
     bool helpAvailable_ = false;
     bool startupDone_ = false;
     bool ending_ = false;
+    bool asking_ = false;
     bool updatingBox_ = false;
 };
 

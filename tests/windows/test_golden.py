@@ -1,8 +1,8 @@
 """The golden scripts typed by pintaluz.exe's --executar under Wine: the
 canvas read from the screen (scale 1) equals pintaluz-lote.exe's picture of
 the same lines for the same outer window size, and so does the drawing the
-window saves at the end. A window closed in the middle of a figure ends at
-once."""
+window saves at the end. A window closed in the middle of a figure asks
+whether to save, and «Sair sem salvar» ends it at once."""
 
 import glob
 import os
@@ -66,7 +66,7 @@ def test(ctx):
             raise harness.Failure("%s: o pintaluz.exe saiu com %s" % (name, win.proc.returncode))
         harness.log(name, "igual")
 
-    # Closed in the middle of a long figure, the window ends at once and cleanly.
+    # Closed in the middle of a long figure.
     endless = os.path.join(ctx.workdir, "arvore.txt")
     with open(endless, "w") as f:
         f.write("ARVORE 26\n")
@@ -75,8 +75,14 @@ def test(ctx):
     win.locate_canvas()
     harness.wait_for("a árvore começada", lambda: win.canvas().count((0, 0, 0)) > 500, harness.PATIENCE)
     ctx.display.close(win.wid)
+    # The figure has changed the drawing: the window asks, and leaves without saving.
+    question = win.dialog("a pergunta de salvar antes de sair")
+    ctx.display.focus(question)
+    ctx.display.key("Tab", "Return")
     if win.wait_exit(15) != 0:
         raise harness.Failure("fechada durante a figura, a janela saiu com %s" % win.proc.returncode)
+    if [f for f in os.listdir(ctx.workdir) if f.upper().startswith("DESENHO")]:
+        raise harness.Failure("«Sair sem salvar» salvou o desenho")
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@
 prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
 SALVAR then ABRIR, the help object, the reference and its search (F1), the
-about box, the slower speeds, Up and "&Sair". Each drawing is compared,
-pixel by pixel, with pintaluz-lote.exe's."""
+about box, the slower speeds, Up, and "&Sair", which offers to save the
+drawing first. Each drawing is compared, pixel by pixel, with
+pintaluz-lote.exe's."""
 
 import os
 import re
@@ -202,11 +203,22 @@ def test(ctx):
     lines.append("TRIANGULOD 50")
     expect(ctx, win, lesson + lines, "recordada")
 
-    # "&Sair" ends the program at once, nothing asked.
+    # "&Sair" with a drawing not saved asks first; Enter saves it, under the
+    # free name offered or the one typed, and the program ends.
     menu(ctx, win, "alt+s")
+    question = win.dialog("a pergunta de salvar antes de sair")
+    ctx.display.focus(question)
+    ctx.display.key("Return")
+    harness.wait_for("a pergunta fechada", lambda: question not in ctx.display.windows(""), 10)
+    name = win.dialog("o nome do desenho", exclude=(question,))
+    ctx.display.focus(name)
+    ctx.display.type("ultimo")
+    ctx.display.key("Return")
     code = win.wait_exit(30)
     if code != 0:
         raise harness.Failure("Sair terminou o programa com o código %s" % code)
+    if not os.path.isfile(os.path.join(ctx.workdir, "ultimo.bmp")):
+        raise harness.Failure("Salvar antes de sair não gravou ultimo.bmp")
 
 
 if __name__ == "__main__":
