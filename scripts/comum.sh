@@ -31,7 +31,8 @@ PACOTES_WEB=(
 # reference the trigonometry is checked against, the desktop's checks of the
 # menu entry and the AppStream file, what makes and checks the Debian
 # package (dpkg-shlibdeps, and file, which CPack needs for it), the cross
-# builds, and clang with its libFuzzer and sanitizer runtimes for fuzz/run.
+# builds, clang with its libFuzzer and sanitizer runtimes for fuzz/run, and
+# poppler's tools, which read back what the page prints to PDF.
 PACOTES_TESTES=(
   "${PACOTES_PROGRAMA[@]}"
   libgtest-dev googletest libbenchmark-dev
@@ -41,6 +42,7 @@ PACOTES_TESTES=(
   desktop-file-utils appstream lintian dpkg-dev file
   "${PACOTES_CRUZADOS[@]}" "${PACOTES_WINDOWS[@]}" "${PACOTES_WEB[@]}" chromium
   clang-14 libclang-rt-14-dev
+  poppler-utils
 )
 
 # Bold only on a terminal: CI logs show escape codes as they are.

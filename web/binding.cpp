@@ -67,6 +67,8 @@ void appendField(std::string& out, std::string_view key, std::string_view value)
 
 }  // namespace
 
+WebSession& pintaluz::web::pageSession() { return *session; }
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pz_start() { session = std::make_unique<WebSession>(); }
@@ -284,6 +286,8 @@ EMSCRIPTEN_KEEPALIVE const char* pz_texts() {
             std::string item = "{";
             appendField(item, "name", m.entries[i].name);
             appendField(item, "caption", m.entries[i].caption);
+            if (!m.entries[i].shortcut.empty()) appendField(item, "shortcut", m.entries[i].shortcut);
+            if (!m.entries[i].group.empty()) appendField(item, "group", m.entries[i].group);
             menu += item + "}";
         }
         o += menu + "]}";

@@ -67,10 +67,17 @@ void WebSession::setUserName(const std::string& utf8) {
 WebSession::Frame WebSession::frame() {
     Frame f;
     PixelCanvas& c = host_.pixelCanvas();
-    f.canvas = clipToCanvas(c.takeDirty());
+    // At a slower speed the walk's picture stands in the canvas's place while
+    // a primitive is shown; where it differed is put again when it ends.
+    const auto walk = lines_.walkFrame();
+    PixelRect area = c.takeDirty();
+    area.unite(walkArea_);
+    walkArea_ = walk ? walk->area : PixelRect{};
+    area.unite(walkArea_);
+    f.canvas = clipToCanvas(area);
     if (firstFrame_) f.canvas = kWholeCanvas;
-    if (!f.canvas.empty()) toRgba(c.image(), f.canvas, canvasRgba_.data());
-    const PixelRect now = clipToCanvas(arrow_.draw(lines_.engine().turtle));
+    if (!f.canvas.empty()) toRgba(walk ? walk->canvas : c.image(), f.canvas, canvasRgba_.data());
+    const PixelRect now = clipToCanvas(arrow_.draw(walk ? walk->arrow : lines_.engine().turtle));
     f.arrow = firstFrame_ ? kWholeCanvas : shownArrow_;
     f.arrow.unite(now);
     shownArrow_ = now;

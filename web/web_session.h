@@ -54,7 +54,11 @@ private:
     std::vector<std::uint8_t> arrowRgba_;
     ArrowOverlay arrow_;
     PixelRect shownArrow_;
+    PixelRect walkArea_;  // where the last frame showed the walk's picture
     bool firstFrame_ = true;
 };
+
+// The page's one session (binding.cpp), for the other bindings.
+WebSession& pageSession();
 
 }  // namespace pintaluz::web

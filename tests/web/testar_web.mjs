@@ -12,6 +12,7 @@ import { iniciarServidor } from './servidor.mjs';
 import { casosDoSite } from './casos_site.mjs';
 import { casosDaTela } from './casos_tela.mjs';
 import { casosDosDesenhos } from './casos_desenhos.mjs';
+import { casosDaAula } from './casos_aula.mjs';
 
 const args = process.argv.slice(2);
 const opcao = (nome, padrao) => {
@@ -433,7 +434,7 @@ const fechamentos = [
   ['um menu aberto e fechado na legenda', ['#mnuAjuda'], '#mnuAjuda'],
   ['um menu fechado por um clique fora dele', ['#mnuComandos'], { fim: '#menus' }],
   ['um menu fechado com Esc', ['#mnuComandos'], 'Escape'],
-  ['uma entrada da Aula que a página ainda não tem', ['#mnuAula'], '#mnuExemplos'],
+  ['uma entrada da Aula que só muda a velocidade', ['#mnuAula'], '#mnuVelocidadeNormal'],
 ];
 
 async function tocar(page, modo, alvo) {
@@ -463,8 +464,8 @@ for (const modo of ['clique', 'toque']) {
     const ctx = await navegador.newContext({ viewport: { width: 800, height: 600 }, hasTouch: modo === 'toque' });
     try {
       const page = await abrirPronta(ctx);
-      igual(await page.$eval('#mnuExemplos', (li) => `${li.className} ${li.getAttribute('aria-disabled')}`),
-            'indisponivel true', 'uma entrada da Aula que a página não tem');
+      igual((await page.$$eval('#mnuAula + ul li', (lis) => lis.filter((li) => li.className !== 'acao').map((li) => li.id))).join(' '),
+            '', 'as entradas da Aula que não agem');
       for (const [oque, caminho, saida] of fechamentos) {
         if (modo === 'toque' && typeof saida === 'string' && !saida.startsWith('#')) continue;  // a key is a key
         for (const passo of caminho) await tocar(page, modo, passo);
@@ -775,6 +776,10 @@ casosDaTela({
 casosDosDesenhos({
   caso, temp, base: () => base, abrirPronta, digitarLinha, esperar, esperarCaixa, esperarOcioso, pixelsDaTela,
   compararPixels, desenhoDoLote, igual, falhar,
+});
+casosDaAula({
+  caso, navegador: () => navegador, abrir, abrirPronta, digitarLinha, esperar, esperarCaixa, esperarOcioso, pixelsDaTela,
+  compararPixels, desenhoDoLote, lerBmp24, igual, falhar, temp, LOTE, RAIZ: path.dirname(README), GOLDEN,
 });
 casosDoSite({
   caso, SITE, RAIZ: path.dirname(README), temp, navegador: () => navegador,

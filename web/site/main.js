@@ -3,6 +3,7 @@
 // the program itself (pintaluz.wasm); nothing here knows the language.
 import { anyDialogOpen, askName, labelHelpSearch, message, openAbout, openHelp, showProgramMessages } from './dialogs.js';
 import { fitPixelScale, present } from './display.js';
+import { lessonActions, resetPlaceholder, showSpeed } from './lesson.js';
 import { ask, askDrawingName, labelDrawingBoxes, openSavedDrawings } from './drawings.js';
 import { loadProgram, NotThisBuild } from './loader.js';
 import { backToCommand, buildMenus, captionWithKey } from './menus.js';
@@ -180,13 +181,16 @@ function fillTexts() {
       await openSavedDrawings();
       backToCommand();
     },
+    ...lessonActions({ leave, name: () => userName }),
   });
+  showSpeed();
 }
 
 async function startSession({ name, greet }) {
   const { pz } = app;
   if (name === null) name = await askName();
   userName = name;
+  resetPlaceholder();
   withCString(name, (p) => pz._pz_set_name(p));
   if (greet) await message(withCString(name, (p) => pz.UTF8ToString(pz._pz_greeting(p))));
   session.begin();

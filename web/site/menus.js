@@ -69,6 +69,18 @@ export function buildMenus(menus, actions) {
         li.setAttribute('role', 'menuitem');
         li.append(captionWithKey(entry.caption).frag);
         li.tabIndex = -1;
+        if (entry.shortcut) {
+          const key = document.createElement('span');
+          key.className = 'atalho';
+          key.textContent = entry.shortcut;
+          li.append(key);
+        }
+        if (entry.group) {
+          // One choice of the group is checked (lesson.js says which).
+          li.setAttribute('role', 'menuitemradio');
+          li.setAttribute('aria-checked', 'false');
+          li.dataset.grupo = entry.group;
+        }
         if (actions[entry.name]) {
           li.className = 'acao';
           li.addEventListener('click', () => {

@@ -20,6 +20,7 @@ const command = byId('comando');
 let ready = false;    // the name has been asked: lines may run
 let running = false;  // slices are under way
 let hintTimer = 0;
+const watchers = [];  // told after each look at the effects
 
 // A hint shows beside the drawing, never in it, until the next key or for
 // a while, as in the window.
@@ -60,7 +61,10 @@ function apply({ now = false } = {}) {
   }
   storeWrittenFiles(pz);
   showProgramMessages();
-  if (pz._pz_busy() && !running) {
+  for (const f of watchers) f();
+  // A line waiting for its next step runs no slices: the step's key or
+  // button looks again.
+  if (pz._pz_busy() && !running && !pz._pz_waiting_for_step()) {
     running = true;
     // The first slice at once, in the key's own task: a task of its own
     // would wait behind the frame the line just asked for.
@@ -99,9 +103,14 @@ function slice() {
   const { pz } = app;
   pz._pz_run_for(app.design.sliceMs);
   const busy = pz._pz_busy();
-  running = busy;
-  apply({ now: !busy });
-  if (busy) nextSlice();
+  running = busy && !pz._pz_waiting_for_step();
+  apply({ now: !busy || pz._pz_speed() !== 0 });
+  // A walk at a slower speed is shown frame by frame: nothing to run
+  // between two.
+  if (running) {
+    if (pz._pz_speed() === 0) nextSlice();
+    else requestAnimationFrame(slice);
+  }
 }
 
 // Esc: the figure and whatever waits to be typed.
@@ -126,7 +135,7 @@ function recall(step) {
   apply({ now: true });
 }
 
-function paste(text) {
+export function paste(text) {
   if (!ready || !text) return;
   syncBox();
   withCString(text, (p) => app.pz._pz_paste(p));
@@ -222,6 +231,23 @@ export function halt() {
   ready = false;
   running = false;
   command.disabled = true;
+}
+
+// After each look at what the session did (a line ended, a step waits).
+export const watchEffects = (f) => watchers.push(f);
+
+// A line put back in the box, as if typed, when no line runs.
+export function putInBox(text) {
+  if (!ready || app.pz._pz_busy()) return;
+  withCString(text, (p) => app.pz._pz_set_box(p, text.length, text.length));
+  showBox();
+  giveCommandTheKeys();
+}
+
+// «Próximo passo»: the line waiting goes on.
+export function nextStep() {
+  if (!ready || !app.pz._pz_next_step()) return;
+  apply({ now: true });
 }
 
 export const isReady = () => ready;

@@ -349,3 +349,10 @@ export async function mountDrawings(program) {
     };
   }
 }
+
+// Another file kept beside the drawings (a lesson), under a key of its own
+// outside their folder; resolves once the browser has it.
+export function keepRecord(key, blob) {
+  if (!database) return Promise.reject(new Error('sem IndexedDB'));
+  return queueWrite(() => inTransaction('readwrite', (store) => store.put(blob, key)));
+}

@@ -1,0 +1,115 @@
+// The page's way into «Aula»: the speeds and the steps, the lines of the
+// lesson, the examples and the teacher's texts. Strings cross as UTF-8; a
+// returned string stays valid until the next call.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/cp1252.h"
+#include "platform/examples.h"
+#include "platform/texts.h"
+#include "web/web_session.h"
+
+using namespace pintaluz;
+using namespace pintaluz::web;
+
+namespace {
+
+std::string given;
+
+const char* give(std::string s) {
+    given = std::move(s);
+    return given.c_str();
+}
+
+void appendJson(std::string& out, std::string_view s) {
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+}
+
+void appendField(std::string& out, std::string_view key, std::string_view value) {
+    if (out.size() > 1) out += ',';
+    appendJson(out, key);
+    out += ':';
+    appendJson(out, value);
+}
+
+LineSession& lines() { return pageSession().lines(); }
+
+}  // namespace
+
+extern "C" {
+
+// 0 «Rápida», 1 «Normal», 2 «Devagar», 3 «Passo a passo».
+EMSCRIPTEN_KEEPALIVE void pz_set_speed(int speed) {
+    if (speed < 0 || speed > 3) return;
+    lines().setSpeed(Speed(speed));
+}
+EMSCRIPTEN_KEEPALIVE int pz_speed() { return int(lines().speed()); }
+EMSCRIPTEN_KEEPALIVE int pz_waiting_for_step() { return lines().waitingForStep() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pz_next_step() { return lines().nextStep() ? 1 : 0; }
+
+// «Salvar aula»: the lines that ran, as a script.
+EMSCRIPTEN_KEEPALIVE const char* pz_lesson_text() { return give(lines().lessonText()); }
+
+// «Linhas desta aula»: [{"line":"F 10","hint":"..."}, ...], the hint absent
+// when the line got none.
+EMSCRIPTEN_KEEPALIVE const char* pz_lesson_lines() {
+    const LineSession& l = lines();
+    std::string o = "[";
+    for (std::size_t i = 0; i < l.history().size(); ++i) {
+        std::string row = "{";
+        appendField(row, "line", cp1252::toUtf8(l.history()[i]));
+        if (i < l.historyHints().size() && l.historyHints()[i]) appendField(row, "hint", *l.historyHints()[i]);
+        o += (o.size() > 1 ? "," : "") + row + "}";
+    }
+    return give(o + "]");
+}
+
+// «Aula > Exemplos», in the menu's order: [{"name","title","text"}, ...].
+EMSCRIPTEN_KEEPALIVE const char* pz_examples() {
+    std::string o = "[";
+    for (const Example& e : examples()) {
+        std::string row = "{";
+        appendField(row, "name", e.name);
+        appendField(row, "title", e.title);
+        appendField(row, "text", e.text);
+        o += (o.size() > 1 ? "," : "") + row + "}";
+    }
+    return give(o + "]");
+}
+
+// The line under a printed drawing: the child's name, as typed, and the date.
+EMSCRIPTEN_KEEPALIVE const char* pz_print_footer(int day, int month, int year) {
+    const std::string name = cp1252::toUtf8(lines().engine().state.userName);
+    return give(texts::printFooter(name, day, month, year));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pz_lesson_texts() {
+    std::string o = "{";
+    appendField(o, "boxPlaceholder", texts::kBoxPlaceholder);
+    appendField(o, "nextStep", texts::kNextStep);
+    appendField(o, "waitingForStep", texts::kWaitingForStep);
+    appendField(o, "examplesTitle", texts::kExamplesTitle);
+    appendField(o, "lessonLinesTitle", texts::kLessonLinesTitle);
+    appendField(o, "saveLessonTitle", texts::kSaveLessonTitle);
+    appendField(o, "openLessonTitle", texts::kOpenLessonTitle);
+    appendField(o, "close", texts::kClose);
+    return give(o + "}");
+}
+
+}  // extern "C"

@@ -1,0 +1,274 @@
+// «Aula», the teacher's menu: how fast the turtle walks (and the step
+// button), the examples, the lesson saved and opened, the panel of its
+// lines, printing and full screen. What the lines do is the session's; this
+// is only how the page offers it.
+import { anyDialogOpen, message, openModal } from './dialogs.js';
+import { giveCommandTheKeys } from './focus.js';
+import { app, byId, withCString } from './program.js';
+import * as session from './session.js';
+import { keepRecord } from './storage.js';
+
+const command = byId('comando');
+const SPEEDS = ['mnuVelocidadeRapida', 'mnuVelocidadeNormal', 'mnuVelocidadeDevagar', 'mnuVelocidadePasso'];
+
+let texts = null;  // the program's «Aula» texts, once it has started
+
+// --- Speeds and steps -----------------------------------------------------------
+
+function setSpeed(i) {
+  app.pz._pz_set_speed(i);
+  for (const [j, name] of SPEEDS.entries()) byId(name)?.setAttribute('aria-checked', String(i === j));
+  showStep();
+}
+
+// While a line waits for its next step: the note and the button, which
+// leaves the keys with the box as «Parar» does.
+function showStep() {
+  const waiting = session.isReady() && app.pz._pz_waiting_for_step() === 1;
+  byId('passo').hidden = !waiting;
+  byId('proximo-passo').hidden = !waiting;
+}
+
+byId('proximo-passo').addEventListener('pointerdown', (ev) => ev.preventDefault());
+byId('proximo-passo').addEventListener('click', () => session.nextStep());
+
+// --- Examples -------------------------------------------------------------------
+
+const examplesBox = byId('exemplos');
+
+async function openExamples() {
+  const list = JSON.parse(app.pz.UTF8ToString(app.pz._pz_examples()));
+  let chosen = null;
+  examplesBox.querySelector('.lista').replaceChildren(...list.map((e) => {
+    const li = document.createElement('li');
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset.nome = e.name;
+    b.textContent = e.title;
+    b.addEventListener('click', () => {
+      chosen = e;
+      examplesBox.close('ok');
+      giveCommandTheKeys();
+    });
+    li.append(b);
+    return li;
+  }));
+  await openModal(examplesBox, examplesBox.querySelector('.lista button'));
+  giveCommandTheKeys();
+  // Typed in as a paste is: every line seen in the box as it runs.
+  if (chosen) session.paste(chosen.text);
+}
+
+// --- The lesson's lines -----------------------------------------------------------
+
+const panel = byId('linhas-aula');
+let shownLines = '';
+
+function fillPanel() {
+  if (panel.hidden) return;
+  const json = app.pz.UTF8ToString(app.pz._pz_lesson_lines());
+  if (json === shownLines) return;
+  shownLines = json;
+  const list = panel.querySelector('.lista');
+  list.replaceChildren(...JSON.parse(json).map((l) => {
+    const li = document.createElement('li');
+    const line = document.createElement('span');
+    line.className = 'linha';
+    line.textContent = l.line;
+    li.append(line);
+    if (l.hint) {
+      const hint = document.createElement('span');
+      hint.className = 'dica';
+      hint.textContent = l.hint;
+      li.append(hint);
+    }
+    li.addEventListener('click', () => session.putInBox(l.line));
+    return li;
+  }));
+  list.lastElementChild?.scrollIntoView({ block: 'nearest' });
+}
+
+function toggleLines() {
+  panel.hidden = !panel.hidden;
+  shownLines = '';
+  fillPanel();
+  giveCommandTheKeys();
+}
+
+// --- Saving and opening a lesson ----------------------------------------------------
+
+const safe = (s) => s.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim().replace(/\s+/g, '-');
+
+function today() {
+  const t = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${t.getFullYear()}-${two(t.getMonth() + 1)}-${two(t.getDate())}`;
+}
+
+let userName = () => '';
+
+// A download named after the child and the day, and the same text kept in
+// the browser beside the drawings (a second save that day replaces it).
+async function saveLesson() {
+  const text = app.pz.UTF8ToString(app.pz._pz_lesson_text());
+  const name = ['aula', safe(userName()), today()].filter(Boolean).join('-') + '.txt';
+  const blob = new Blob([text], { type: 'text/plain;charset=utf-8' });
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  try {
+    await keepRecord(`/pintaluz/aulas/${name}`, blob);
+  } catch (e) {
+    console.warn('Pintaluz: a aula não ficou no navegador', e);
+  }
+}
+
+// A lesson from the computer, typed in as a paste: UTF-8 as saved, or
+// Windows-1252 from an older editor.
+byId('arquivo-aula').addEventListener('change', async (ev) => {
+  const file = ev.target.files[0];
+  ev.target.value = '';
+  if (!file || !session.isReady()) return;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let text;
+  try {
+    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    text = new TextDecoder('windows-1252').decode(bytes);
+  }
+  giveCommandTheKeys();
+  session.paste(text.endsWith('\n') || text === '' ? text : text + '\n');
+  // For the tests: how many lesson files have been typed in.
+  ev.target.dataset.lidas = String(Number(ev.target.dataset.lidas ?? 0) + 1);
+});
+
+// --- Printing ---------------------------------------------------------------------
+
+// The drawing alone and the line under it, for the print style sheet; made
+// again before every print, the browser's own menu included.
+function preparePrint() {
+  if (!app.pz || !texts) return;
+  const t = new Date();
+  byId('impressao').querySelector('img').src = byId('tela').toDataURL('image/png');
+  byId('impressao').querySelector('.rodape').textContent =
+    app.pz.UTF8ToString(app.pz._pz_print_footer(t.getDate(), t.getMonth() + 1, t.getFullYear()));
+}
+window.addEventListener('beforeprint', preparePrint);
+
+function print() {
+  preparePrint();
+  window.print();
+}
+
+// --- Full screen ------------------------------------------------------------------
+
+// The canvas at the largest whole number of its pixels that fits with the
+// box under it; --px-inteiro is one canvas pixel at one whole device pixel.
+function fitFullScreen() {
+  if (!document.body.classList.contains('tela-cheia')) return;
+  const unit = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--px-inteiro')) || 1;
+  const { canvasWidth: w, canvasHeight: h } = app.design;
+  const boxRows = 26;
+  const k = Math.max(1, Math.floor(Math.min(innerWidth / (w * unit), innerHeight / ((h + boxRows) * unit))));
+  document.body.style.setProperty('--px-cheia', `${k * unit}px`);
+}
+
+function setFullScreenLook(on) {
+  document.body.classList.toggle('tela-cheia', on);
+  fitFullScreen();
+  giveCommandTheKeys();
+}
+
+const inFullScreen = () => document.body.classList.contains('tela-cheia');
+
+async function toggleFullScreen() {
+  if (inFullScreen()) {
+    if (document.fullscreenElement) await document.exitFullscreen().catch(() => {});
+    setFullScreenLook(false);
+    return;
+  }
+  try {
+    await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+    // Esc is the figure's while a line runs: the browser leaves it to the
+    // page where it can.
+    navigator.keyboard?.lock?.(['Escape']).catch(() => {});
+  } catch {
+    // Refused (a frame, no gesture): the same look inside the window.
+  }
+  setFullScreenLook(true);
+}
+
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement && inFullScreen()) setFullScreenLook(false);
+});
+window.addEventListener('resize', fitFullScreen);
+
+// --- Keys ---------------------------------------------------------------------------
+
+document.addEventListener('keydown', (ev) => {
+  if (!session.isReady() || anyDialogOpen()) return;
+  const ctrl = ev.ctrlKey && !ev.altKey && !ev.shiftKey;
+  if (ev.key === 'F11' && !ev.ctrlKey && !ev.altKey) {
+    ev.preventDefault();
+    toggleFullScreen();
+  } else if (ev.key === 'Escape' && inFullScreen() && !app.pz._pz_busy()) {
+    ev.preventDefault();
+    ev.stopImmediatePropagation();
+    toggleFullScreen();
+  } else if (ctrl && (ev.key === 'p' || ev.key === 'P')) {
+    ev.preventDefault();
+    print();
+  } else if (ctrl && (ev.key === 'l' || ev.key === 'L')) {
+    ev.preventDefault();
+    toggleLines();
+  }
+}, { capture: true });
+
+// --- Wiring -------------------------------------------------------------------------
+
+// Once the program has started: the texts, and the menu's actions by name.
+// `leave` is «Sair»'s way out (the unsaved drawing asked about, the name
+// asked again), which «Próximo aluno» shares.
+export function lessonActions({ leave, name }) {
+  const { pz } = app;
+  texts = JSON.parse(pz.UTF8ToString(pz._pz_lesson_texts()));
+  userName = name;
+  command.placeholder = texts.boxPlaceholder;
+  byId('passo').textContent = texts.waitingForStep;
+  byId('proximo-passo').textContent = texts.nextStep;
+  byId('exemplos-legenda').textContent = texts.examplesTitle;
+  examplesBox.querySelector('.fechar').textContent = texts.close;
+  byId('linhas-aula-legenda').textContent = texts.lessonLinesTitle;
+  session.watchEffects(() => {
+    showStep();
+    fillPanel();
+  });
+  return {
+    ...Object.fromEntries(SPEEDS.map((n, i) => [n, () => setSpeed(i)])),
+    mnuExemplos: openExamples,
+    mnuSalvarAula: saveLesson,
+    mnuAbrirAula: () => byId('arquivo-aula').click(),
+    mnuLinhasAula: toggleLines,
+    mnuImprimir: print,
+    mnuTelaCheia: toggleFullScreen,
+    mnuProximoAluno: leave,
+  };
+}
+
+// After the menus are built: «Rápida» checked, as the session starts.
+export function showSpeed() {
+  setSpeed(app.pz._pz_speed());
+}
+
+// The placeholder goes at the first key and comes back for the next child.
+command.addEventListener('beforeinput', () => {
+  command.placeholder = '';
+});
+
+export function resetPlaceholder() {
+  if (texts) command.placeholder = texts.boxPlaceholder;
+}
