@@ -53,6 +53,8 @@ void LineTyper::typeNext() {
             return;
         }
         if (const auto failure = reader_->failure()) err << "pintaluz: " << *failure << "\n";
+        // As pintaluz-lote ends a script: a construct still open is refused, and said.
+        session_.closeInput();
         done_ = true;
         emit finished();
         return;

@@ -92,6 +92,11 @@ void Session::typeLine(const std::string& cp1252) {
     settle();
 }
 
+void Session::closeInput() {
+    lines_.closeInput();
+    settle();
+}
+
 bool Session::escape() {
     if (meter_ && figureRunning()) BenchMeter::log("esc");
     ++depth_;

@@ -53,6 +53,8 @@ public:
     void setBox(const BoxState& box) { lines_.setBox(box); }
     void paste(const QString& text);
     void typeLine(const std::string& cp1252);
+    // The script has ended: a REPITA, APRENDA or SE left open is refused.
+    void closeInput();
     bool escape();
     bool undo();
     bool redo();

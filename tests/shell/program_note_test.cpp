@@ -1,10 +1,13 @@
 // A REPITA whose [ are still open goes on in the next lines, and the window
 // says so until it is whole or Esc drops it.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "batch/state_json.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
+#include "shell/script_typer.h"
 #include "shell_fixture.h"
 
 namespace pintaluz {
@@ -31,6 +34,26 @@ TEST(ProgramNote, AConstructStillOpenSaysItGoesOn) {
     Type(*got, "repita 2 [f 30");
     QTest::keyClick(&got->commandBox(), Qt::Key_Escape);
     EXPECT_TRUE(got->canvasView().drawingNote().isEmpty());
+}
+
+// --executar ends a script as pintaluz-lote does: a construct left open is
+// refused, with its hint, and the box goes back to lines of their own.
+TEST(ProgramNote, AScriptThatEndsInsideAConstructRefusesIt) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("linhas.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("f 10\nrepita 4 [f 20\nd 90\n");
+    f.close();
+    StartedWindow w;
+    ScriptReader reader(f.fileName());
+    bool finished = false;
+    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
+    w->typer().typeScript(reader);
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    EXPECT_FALSE(w->session().lines().continuing());
+    EXPECT_TRUE(w->canvasView().drawingNote().isEmpty());
+    EXPECT_EQ(w->canvasView().hint(), qtText(texts::kHintUnclosedList));
+    EXPECT_EQ(w->engine().state.posY, 10);
 }
 
 }  // namespace
