@@ -665,6 +665,24 @@ for (const c of casosDaSessao(path.join(path.dirname(README), 'tests', 'data', '
   });
 }
 
+caso('um REPITA com [ aberto: a nota «continuando… feche com ]» até o ], e Esc o descarta', async (ctx) => {
+  const page = await abrirPronta(ctx);
+  const nota = () => page.$eval('#desenhando', (n) => (n.hidden ? '' : n.textContent));
+  await digitarLinha(page, 'REPITA 4 [');
+  igual(await nota(), 'continuando… feche com ]', 'a nota com o [ aberto');
+  await digitarLinha(page, 'F 30 D 90');
+  igual(await nota(), 'continuando… feche com ]', 'a nota com o [ ainda aberto');
+  await digitarLinha(page, ']');
+  igual(await nota(), '', 'a nota depois do ]');
+  compararPixels(await pixelsDaTela(page), desenhoDoLote(['REPITA 4 [F 30 D 90]']), 'o REPITA');
+  await digitarLinha(page, 'REPITA 2 [');
+  await page.keyboard.press('Escape');
+  igual(await nota(), '', 'a nota depois de Esc');
+  await digitarLinha(page, ']');  // nothing open: a line of its own, which draws nothing
+  compararPixels(await pixelsDaTela(page), desenhoDoLote(['REPITA 4 [F 30 D 90]']), 'nada do REPITA descartado');
+  await page.close();
+});
+
 caso('Ctrl+Z durante a figura a para e a desfaz, e as teclas digitadas antes vão junto', async (ctx) => {
   const page = await abrirPronta(ctx);
   await digitarLinha(page, 'CIRCULOE 40');
