@@ -657,6 +657,7 @@ std::optional<std::string> languageSlipHint(std::string_view line) {
             }
         return at(a.size(), b.size());
     };
+    if (word == kPare) return std::string(texts::kHintPareAlone);
     for (std::string_view meant : {kRepita, kAprenda, kPare}) {
         if (word == meant) continue;
         const bool cutShort = word.size() >= 5 && meant.substr(0, word.size()) == word;

@@ -60,7 +60,8 @@ private:
 };
 
 // A line of the table whose first word is a slip of REPITA, APRENDA or PARE
-// («REPETE 4 [F 10]»): the hint that names the word meant, UTF-8.
+// («REPETE 4 [F 10]»), or PARE on its own: the hint that names the word
+// meant or says what PARE is for, UTF-8.
 std::optional<std::string> languageSlipHint(std::string_view line);
 
 // A line the language reads rather than the command table: its first word

@@ -234,6 +234,8 @@ inline constexpr std::string_view kHintAprendaUsage =
     "APRENDA precisa de um nome e de uma lista: APRENDA QUADRADO [REPITA 4 [F 100 D 90]]";
 inline constexpr std::string_view kHintAprendaAlone =
     "APRENDA vem sozinho, no começo da linha: APRENDA QUADRADO [REPITA 4 [F 100 D 90]]";
+inline constexpr std::string_view kHintPareAlone =
+    "PARE termina um comando ensinado com APRENDA; sozinho, não faz nada: APRENDA A :N [SE :N < 1 [PARE] F :N A :N-1]";
 inline constexpr std::string_view kHintDivisionByZero = "Não dá para dividir por zero.";
 inline constexpr std::string_view kHintNotANumber = "Essa conta não dá um número.";
 inline constexpr std::string_view kHintTooNested = "Listas ou parênteses demais, um dentro do outro.";

@@ -377,6 +377,7 @@ TEST(Program, ASlipOfTheNewWordsIsNamed) {
         {"APREND Q [F 10]", "Não conheço APREND. Você quis dizer APRENDA?"},
         {"APRENDE Q [F 10]", "Não conheço APRENDE. Você quis dizer APRENDA?"},
         {"PARA", "Não conheço PARA. Você quis dizer PARE?"},
+        {"PARE", "PARE termina um comando ensinado com APRENDA; sozinho, não faz nada: APRENDA A :N [SE :N < 1 [PARE] F :N A :N-1]"},
         {"REPITA 4 [F 10]", nullptr},
         {"RETANGULOE 40", nullptr},
         {"RE 40", nullptr},
