@@ -25,7 +25,7 @@ PACOTES_WEB=(
 )
 # What the whole test suite needs besides: GoogleTest and Google Benchmark,
 # an X server with a key tool, a screenshot tool and a light window manager
-# (openbox) for the window tests,
+# (openbox) for the window tests, poppler-utils to see a printed drawing,
 # valgrind, setpriv (util-linux) to drop root rights, python3 for the window
 # tests' harness, the pt_BR locale that some tests run under, MPFR, the
 # reference the trigonometry is checked against, the desktop's checks of the
@@ -36,7 +36,7 @@ PACOTES_WEB=(
 PACOTES_TESTES=(
   "${PACOTES_PROGRAMA[@]}"
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-apps openbox
+  xvfb xauth xdotool x11-apps openbox poppler-utils
   valgrind util-linux python3 locales
   libmpfr-dev
   desktop-file-utils appstream lintian dpkg-dev file

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextStream>
 #include <QCloseEvent>
@@ -29,6 +32,7 @@
 #include "platform/line_reader.h"
 #include "platform/os/files.h"
 #include "platform/picture_files.h"
+#include "platform/qt/image_canvas.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
 #include "shell/about_box.h"
@@ -394,6 +398,7 @@ void MainWindow::wireLessonMenu() {
     on("mnuLinhasAula", [this] { toggleLessonLines(); });
     on("mnuProximoAluno", [this] { nextChild(); });
     on("mnuTelaCheia", [this] { toggleFullScreen(); });
+    on("mnuImprimir", [this] { askPrint(); });
 }
 
 void MainWindow::showNotes() {
@@ -552,6 +557,46 @@ void MainWindow::nextChild() {
     box_->setPlaceholderText(qtText(texts::kBoxPlaceholder));
     box_->showBox(session_->box());
     askName(std::nullopt);
+}
+
+void MainWindow::askPrint() {
+    if (!startupDone_ || ending_) return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog d(&printer, this);
+    d.setObjectName(QStringLiteral("dlgImprimir"));
+    const bool chosen = d.exec() == QDialog::Accepted;
+    if (ending_) return;
+    if (chosen) printDrawing(printer);
+    activateWindow();
+    box_->focus();
+}
+
+void MainWindow::printDrawing(QPrinter& printer) {
+    // The design's canvas, as SALVAR writes it: no arrow, no notes.
+    const QImage drawing = imageView(host_.pixelCanvas().image())
+                               .copy(0, 0, design::kCanvasWidth, design::kCanvasHeight);
+    const QDate today = QDate::currentDate();
+    const QString footer = qtText(texts::printFooter(fromCp1252(session_->engine().state.userName).toStdString(),
+                                                     today.day(), today.month(), today.year()));
+    QPainter p;
+    if (!p.begin(&printer)) return;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    p.setFont(font);
+    const QRect page = p.viewport();
+    const int line = p.fontMetrics().height();
+    const double scale = std::min(double(page.width()) / drawing.width(),
+                                  double(page.height() - 2 * line) / drawing.height());
+    const QRectF at(page.left() + (page.width() - drawing.width() * scale) / 2, page.top(), drawing.width() * scale,
+                    drawing.height() * scale);
+    // Each canvas pixel a sharp block, as on the screen, and no JPEG's
+    // smudges round the lines.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
+    p.drawImage(at, drawing);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(at.left(), at.bottom() + line / 2.0, at.width(), line), Qt::AlignLeft | Qt::AlignTop, footer);
+    p.end();
 }
 
 void MainWindow::toggleFullScreen() {

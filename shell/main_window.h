@@ -19,6 +19,7 @@
 #include "shell/window_host.h"
 
 class QActionGroup;
+class QPrinter;
 class QPushButton;
 
 namespace pintaluz {
@@ -66,6 +67,11 @@ public:
     // a clean session and the name prompt again.
     void nextChild();
     QPushButton& stepButton() { return *stepButton_; }
+    // «Imprimir…» (Ctrl+P): the printer asked for, then printDrawing.
+    void askPrint();
+    // The drawing alone, scaled to fit the page with its proportions, and
+    // under it a line with the child's name and the date.
+    void printDrawing(QPrinter& printer);
     // «Tela cheia» (F11; Esc with no line running comes back): the canvas
     // scaled by the largest whole factor that fits, the box under it. A
     // maximized window is laid out the same.
