@@ -1,6 +1,7 @@
 #include "windows/main_window.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "engine/commands.h"
 #include "platform/design.h"
 #include "platform/drawing_names.h"
+#include "platform/line_reader.h"
+#include "platform/picture_files.h"
 #include "platform/menus.h"
 #include "platform/os/files.h"
 #include "platform/texts.h"
@@ -206,7 +209,8 @@ void MainWindow::buildMenus() {
             if (!e.shortcut.empty()) text += L"\t" + widen(e.shortcut);
             // The teacher's entries this window does not have yet say so by
             // being grey, rather than doing nothing when chosen.
-            const bool missing = m.name == "mnuAula" && !speedOf(e.name);
+            const bool missing = m.name == "mnuAula" && !speedOf(e.name) && e.name != "mnuSalvarAula" &&
+                                 e.name != "mnuAbrirAula" && e.name != "mnuProximoAluno";
             ::AppendMenuW(popup, MF_STRING | (missing ? MF_GRAYED : 0), id, text.c_str());
             if (!e.group.empty()) {
                 MENUITEMINFOW info{};
@@ -270,7 +274,9 @@ void MainWindow::layOut() {
 
 void MainWindow::startDialogue() {
     if (ending_ || startupDone_) return;
-    const std::optional<std::string> name = options_.name ? options_.name : askText(hwnd_, std::string(texts::kWhatIsYourName));
+    // The next child is always asked; --nome answers only for the first.
+    const std::optional<std::string> name =
+        options_.name && !askName_ ? options_.name : askText(hwnd_, std::string(texts::kWhatIsYourName));
     if (ending_) return;
     // Exactly as typed: no trimming, no change of case; Cancelar gives the empty name.
     session_->engine().state.userName = cp1252::fromUtf8(name.value_or(std::string()));
@@ -337,6 +343,84 @@ bool MainWindow::turn() {
         applyEffects();
     }
     return true;
+}
+
+void MainWindow::lessonFile(bool save) {
+    if (!startupDone_ || ending_) return;
+    wchar_t path[MAX_PATH * 4] = L"";
+    const std::wstring folder = widen(options_.appFolder);
+    std::wstring filter = widen(texts::kLessonFileFilter);
+    filter += L'\0';
+    filter += L"*.txt";
+    filter += L'\0';
+    const std::wstring title = widen(save ? texts::kSaveLessonTitle : texts::kOpenLessonTitle);
+    OPENFILENAMEW f{};
+    f.lStructSize = sizeof f;
+    f.hwndOwner = hwnd_;
+    f.lpstrFilter = filter.c_str();
+    f.lpstrFile = path;
+    f.nMaxFile = DWORD(std::size(path));
+    f.lpstrInitialDir = folder.c_str();
+    f.lpstrTitle = title.c_str();
+    f.lpstrDefExt = L"txt";
+    f.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const bool chosen = save ? ::GetSaveFileNameW(&f) : ::GetOpenFileNameW(&f);
+    if (ending_) return;
+    if (chosen) {
+        const std::string file = narrow(path);
+        if (save) {
+            // The lines as a script pintaluz-lote and --executar read.
+            const std::string text = session_->lessonText();
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+            const os::FileError why = os::writeFileAtomically(file, {bytes, text.size()});
+            if (why != os::FileError::None) showMessage(hwnd_, texts::lessonNotSaved(writeFailureText(why)));
+        } else {
+            openLesson(file);
+        }
+    }
+    ::SetForegroundWindow(hwnd_);
+    ::SetFocus(box_);
+}
+
+void MainWindow::openLesson(const std::string& path) {
+    // Read whole before anything is typed: a file that cannot be read
+    // changes nothing.
+    os::ScriptFile file = os::ScriptFile::open(path);
+    const std::string shown = path.substr(path.find_last_of("\\/") + 1);
+    ScriptLines lines(sourceOf(file), shown);
+    std::vector<std::string> keys;
+    while (std::optional<DecodedLine> line = lines.next()) keys.push_back(std::move(line->keys));
+    if (lines.failure()) {
+        showMessage(hwnd_, *lines.failure());
+        return;
+    }
+    if (!session_->busy() && !session_->box().text.empty()) session_->setBox(BoxState{});
+    for (const std::string& k : keys) session_->typeLine(k);
+    applyEffects();
+}
+
+void MainWindow::nextChild() {
+    if (!startupDone_ || ending_ || asking_) return;
+    asking_ = true;
+    const bool go = mayLeave();
+    asking_ = false;
+    if (ending_) return;
+    if (!go) {
+        ::SetFocus(box_);
+        return;
+    }
+    // Nothing is typed until the next child has given a name.
+    startupDone_ = false;
+    session_->restart();
+    ::KillTimer(hwnd_, kHintTimer);
+    setHint({});
+    setNote({});
+    session_->start();
+    applyEffects();
+    showBox();
+    present();
+    askName_ = true;
+    ::PostMessageW(hwnd_, kStartMessage, 0, 0);
 }
 
 bool MainWindow::mayLeave() {
@@ -839,6 +923,10 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             showAbout();
         } else if (name == L"mnuSair") {
             leave();
+        } else if (name == L"mnuSalvarAula" || name == L"mnuAbrirAula") {
+            lessonFile(name == L"mnuSalvarAula");
+        } else if (name == L"mnuProximoAluno") {
+            nextChild();
         } else if (const auto speed = speedOf(narrow(name))) {
             session_->setSpeed(*speed);
             // The group's entries are next to each other: the first and last ids bound it.

@@ -101,6 +101,9 @@ private:
     void showReference();
     void showAbout();
     bool mayLeave();
+    void lessonFile(bool save);  // «Salvar aula», «Abrir aula»
+    void openLesson(const std::string& path);
+    void nextChild();  // «Próximo aluno»
     void fitToScreen(int dpi);
 
     WindowOptions options_;
@@ -129,6 +132,7 @@ private:
     bool startupDone_ = false;
     bool ending_ = false;
     bool asking_ = false;
+    bool askName_ = false;  // «Próximo aluno»: the prompt shows even with --nome
     bool updatingBox_ = false;
 };
 
