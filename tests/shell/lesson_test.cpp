@@ -9,8 +9,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <sstream>
 
+#include "batch/batch.h"
 #include "platform/design.h"
+#include "platform/picture_files.h"
 #include "platform/examples.h"
 #include "platform/menus.h"
 #include "platform/texts.h"
@@ -154,6 +157,21 @@ TEST(LessonFile, SavedLinesAreWhatRanAndOpeningThemDrawsTheSamePicture) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), "COR 4\nFRENTE 80\nDIREITA 120\nQUADRADOD 40\nBLABLA\nPINTE\n");
+
+    // pintaluz-lote draws the same from it.
+    BatchOptions o;
+    o.userName = "Ana";
+    o.windowWidth = w->frameGeometry().width();
+    o.windowHeight = w->frameGeometry().height();
+    o.folder = w.folder.path().toStdString();
+    o.output = w.folder.filePath("lote.bmp").toStdString();
+    std::ostringstream out, err;
+    f.seek(0);
+    std::istringstream script(f.readAll().toStdString());
+    EXPECT_EQ(runBatch(o, script, out, err), 0) << err.str();
+    PixelImage lote(1, 1);
+    ASSERT_TRUE(readBmp(*o.output, lote).ok);
+    EXPECT_TRUE(lote == w->host().pixelCanvas().image());
 
     StartedWindow again;
     ASSERT_TRUE(again->openLesson(path));
