@@ -95,8 +95,17 @@ export function casosDaAula(h) {
       }
       compararPixels(await pixelsDaTela(page), desenhoDoLote(todas), `o desenho em ${entrada}`);
     }
-    // Back to «Rápida» in the middle of a slow line: it ends as at full speed.
+    // Esc in the middle of a slow move: the move ran whole, and is shown so.
     await escolher(page, 'mnuVelocidadeDevagar');
+    await page.keyboard.type('F 200');
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    igual(await page.evaluate(() => window.pintaluz.idle()), false, 'F 200 ainda andando');
+    await page.keyboard.press('Escape');
+    await esperar(page, () => window.pintaluz.idle(), undefined, 'F 200 parada');
+    todas.push('F 200');
+    compararPixels(await pixelsDaTela(page), desenhoDoLote(todas), 'Esc no meio de F 200');
+    // Back to «Rápida» in the middle of a slow line: it ends as at full speed.
     await page.keyboard.type('ARVORE 5');
     await page.keyboard.press('Enter');
     await escolher(page, 'mnuVelocidadeRapida');
