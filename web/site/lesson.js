@@ -38,25 +38,23 @@ const examplesBox = byId('exemplos');
 
 async function openExamples() {
   const list = JSON.parse(app.pz.UTF8ToString(app.pz._pz_examples()));
-  let chosen = null;
   examplesBox.querySelector('.lista').replaceChildren(...list.map((e) => {
     const li = document.createElement('li');
     const b = document.createElement('button');
     b.type = 'button';
     b.dataset.nome = e.name;
     b.textContent = e.title;
+    // Typed in as a paste is, every line seen in the box as it runs; in the
+    // click's own task, so that the page is never idle in between.
     b.addEventListener('click', () => {
-      chosen = e;
       examplesBox.close('ok');
       giveCommandTheKeys();
+      session.paste(e.text);
     });
     li.append(b);
     return li;
   }));
   await openModal(examplesBox, examplesBox.querySelector('.lista button'));
-  giveCommandTheKeys();
-  // Typed in as a paste is: every line seen in the box as it runs.
-  if (chosen) session.paste(chosen.text);
 }
 
 // --- The lesson's lines -----------------------------------------------------------
