@@ -2,9 +2,9 @@
 prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
 SALVAR then ABRIR, the help object, the reference and its search (F1), the
-about box, the slower speeds, Up, and "&Sair", which offers to save the
-drawing first. Each drawing is compared, pixel by pixel, with
-pintaluz-lote.exe's."""
+about box, the slower speeds, Up, «Salvar aula», «Próximo aluno», and
+"&Sair", which offers to save the drawing first. Each drawing is compared,
+pixel by pixel, with pintaluz-lote.exe's."""
 
 import os
 import re
@@ -202,6 +202,37 @@ def test(ctx):
     ctx.display.key("Return")
     lines.append("TRIANGULOD 50")
     expect(ctx, win, lesson + lines, "recordada")
+
+    # «Aula > Salvar aula»: the lines typed, as a script --executar reads.
+    menu(ctx, win, "alt+u", "s")
+    box = harness.wait_for("a caixa Salvar aula", lambda: ctx.display.windows("^Salvar aula$"), 15)[0]
+    ctx.display.focus(box)
+    ctx.display.type("aula")
+    ctx.display.key("Return")
+    saved_lesson = os.path.join(ctx.workdir, "aula.txt")
+    harness.wait_for("aula.txt", lambda: os.path.isfile(saved_lesson), 15)
+    with open(saved_lesson, encoding="utf-8") as f:
+        kept = [l for l in f.read().splitlines() if l.strip()]
+    if kept[:len(lesson)] != lesson or kept[-1] != "TRIANGULOD 50":
+        raise harness.Failure("aula.txt não tem as linhas digitadas: %s" % kept)
+
+    # «Próximo aluno»: the drawing not saved is offered first; then a clean
+    # canvas, and the name asked again.
+    menu(ctx, win, "alt+u", "a")
+    question = win.dialog("a pergunta de salvar antes do próximo aluno")
+    ctx.display.focus(question)
+    ctx.display.key("Tab", "Return")  # Sair sem salvar
+    harness.wait_for("a pergunta fechada", lambda: question not in ctx.display.windows(""), 10)
+    prompt = win.dialog("a pergunta do nome do próximo aluno")
+    ctx.display.focus(prompt)
+    ctx.display.type("bia")
+    ctx.display.key("Return")
+    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
+    win.dismiss(win.dialog("a saudação do próximo aluno", exclude=(prompt,)))
+    expect(ctx, win, [], "proximo_aluno")
+    win.send_line("f 30")
+    lines = ["F 30"]
+    expect(ctx, win, lines, "proximo_aluno_f30")
 
     # "&Sair" with a drawing not saved asks first; Enter saves it, under the
     # free name offered or the one typed, and the program ends.
