@@ -42,7 +42,7 @@ if [ "$SANITIZADORES" -eq 0 ]; then
   if [ "$SO_WEB" -eq 0 ]; then
     # With the Windows window and its MSI, which the normal build tests
     # under Wine (tests/windows).
-    compilar_cruzado windows "$PASTA-windows" pintaluz-lote pintaluz pintaluz_msi pintaluz-casos
+    compilar_cruzado windows "$PASTA-windows" pintaluz-lote pintaluz pintaluz_msi pintaluz_zip pintaluz-casos
     JANELA_WINDOWS=(-DPINTALUZ_WINDOWS_BIN="$PASTA-windows/bin")
     compilar_cruzado web "$PASTA-web" pintaluz-lote core_tests_web -- -DBUILD_TESTING=ON
     CRUZADOS=(-DPINTALUZ_LOTE_WINDOWS="$PASTA-windows/bin/pintaluz-lote.exe"

@@ -1,13 +1,14 @@
-"""The command line of pintaluz.exe, then the MSI as a school's IT would
-deploy it, under Wine: a quiet install
-puts the programs under Program Files with a Start-menu entry; the
-installed program starts, draws what pintaluz-lote.exe draws and saves
-into the user's Pictures\\Pintaluz; a quiet uninstall removes the program
-and its entry and leaves the child's drawing where it was."""
+"""The command line of pintaluz.exe, the portable zip, then the MSI as a
+school's IT would deploy it, under Wine: a quiet install puts the programs
+under Program Files with a Start-menu entry; the installed program starts,
+draws what pintaluz-lote.exe draws and saves into the user's
+Pictures\\Pintaluz; a quiet uninstall removes the program and its entry and
+leaves the child's drawing where it was."""
 
 import glob
 import os
 import subprocess
+import zipfile
 
 import wine  # first: it finds the e2e harness
 import harness  # noqa: E402
@@ -55,6 +56,22 @@ def test(ctx):
         if got != code or said not in out:
             raise harness.Failure("pintaluz.exe %s: código %d, esperado %d com «%s»:\n%s"
                                   % (" ".join(args), got, code, said, out))
+
+    # The portable zip: unpacked anywhere, the program keeps the drawings
+    # beside itself.
+    zips = glob.glob(os.path.join(ctx.bin, "pintaluz-*-portatil.zip"))
+    if len(zips) != 1:
+        raise harness.Failure("esperava um pintaluz-*-portatil.zip em %s, há %d" % (ctx.bin, len(zips)))
+    unpacked = os.path.join(ctx.workdir, "pendrive")
+    with zipfile.ZipFile(zips[0]) as z:
+        z.extractall(unpacked)
+    folder = os.path.join(unpacked, "Pintaluz")
+    for name in ("pintaluz.exe", "pintaluz-lote.exe", "Logo.txt", "LEIAME.txt"):
+        if not os.path.isfile(os.path.join(folder, name)):
+            raise harness.Failure("o zip portátil não tem Pintaluz/%s" % name)
+    code, said = wine.run_wine([os.path.join(folder, "pintaluz.exe"), "--help"], wine.wine_env(ctx.prefix, ctx.display))
+    if code != 0 or "Os desenhos ficam em " + wine.win_path(folder) not in said:
+        raise harness.Failure("pintaluz --help da pasta portátil (código %d):\n%s" % (code, said))
 
     msiexec(ctx, "/i", msi, "/qn")
     for name in ("pintaluz.exe", "pintaluz-lote.exe", "Logo.txt", "LEIAME.txt"):
