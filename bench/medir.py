@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Pintaluz's performance figures, as in docs/desempenho.md.
 
-    python3 bench/medir.py [--build build] [--runs 5] [motor] [lote] [janela]
+    python3 bench/medir.py [--build build] [--runs 5] [motor] [lote] [janela] [devagar]
 
 motor:  the engine alone (engine_bench), moves per second against the bare
         reference turtle of bench/reference.h with the same pen width.
@@ -15,6 +15,9 @@ janela: the window under Xvfb (its own server unless DISPLAY is set), with
         PINTALUZ_MEDIR=1: start-up to the name prompt, ARVORE 18 from Enter to
         the last frame, frames per second, and Esc to the figure stopping,
         Esc sent by xdotool as a synthetic key event.
+devagar: the window under Xvfb at «Aula > Velocidade: Devagar» (chosen by
+        the menu's keys): FRENTE 100 from Enter to its end, and the frames
+        per second meanwhile.
 
 Times are medians over the runs; the machine is shared, so a ratio taken run
 by run is worth more than any absolute time.
@@ -299,6 +302,48 @@ def janela(bindir, runs, tmp):
     print(f"| o mesmo, desde o lançamento do xdotool | {median(esc_tool):.0f} ms | |")
 
 
+def devagar(bindir, runs, tmp):
+    display, server = start_display()
+    env = dict(os.environ, DISPLAY=display, PINTALUZ_MEDIR="1", QT_QPA_PLATFORM="xcb")
+
+    def keys(*k):
+        subprocess.run(["xdotool", "key", "--delay", "40"] + list(k), env=env, check=True, capture_output=True)
+
+    total, fps = [], []
+    try:
+        for _ in range(runs):
+            w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--pasta", tmp], env)
+            w.wait(lambda ev: first(ev, "janela", detail="Pintaluz"))
+            wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pintaluz$"], env=env,
+                                 capture_output=True, text=True).stdout.split()[0]
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env, capture_output=True)
+            time.sleep(0.3)
+            keys("alt+u")
+            time.sleep(0.3)
+            keys("d")
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "type", "--delay", "20", "FRENTE 100"], env=env, check=True)
+            keys("Return")
+            # A walked line is no figure: its end is the last frame, after
+            # which the window rests.
+            w.wait(lambda ev: first(ev, "enter"), timeout=20)
+            time.sleep(3)
+            ev = list(w.events)
+            w.close()
+            enter = first(ev, "enter")
+            frames = [t for name, t, _ in ev if name == "quadro" and t > enter]
+            end = frames[-1]
+            total.append((end - enter) / 1e6)
+            fps.append(len(frames) / ((end - enter) / 1e9))
+    finally:
+        if server:
+            server.terminate()
+    print("| Medida (janela sob Xvfb, «Devagar») | Mediana | Objetivo |")
+    print("|---|---|---|")
+    print(f"| «FRENTE 100», do Enter ao último quadro | {median(total):.0f} ms | ≈ 1 s |")
+    print(f"| Quadros por segundo enquanto a tartaruga anda | {median(fps):.0f} | ≥ 30 |")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build"))
@@ -307,7 +352,7 @@ def main():
     a = ap.parse_args()
     bindir = os.path.join(os.path.abspath(a.build), "bin")
     for tool in ("Xvfb", "xdotool"):
-        if "janela" in a.parts and not shutil.which(tool):
+        if ("janela" in a.parts or "devagar" in a.parts) and not shutil.which(tool):
             raise SystemExit(f"falta {tool} (apt-get install xvfb xdotool)")
     with tempfile.TemporaryDirectory() as tmp:
         print(f"Máquina: {os.uname().machine}, {os.cpu_count()} processadores, "
@@ -324,6 +369,8 @@ def main():
             print()
         if "janela" in a.parts:
             janela(bindir, a.runs, tmp)
+        if "devagar" in a.parts:
+            devagar(bindir, a.runs, tmp)
 
 
 if __name__ == "__main__":
