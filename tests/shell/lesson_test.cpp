@@ -317,5 +317,32 @@ TEST(LessonFullScreen, TheWholeCanvasShowsScaledWithTheBoxUnderItAndTheOriginSta
     EXPECT_EQ(w->engine().state.originX, originX);
 }
 
+TEST(LessonFullScreen, AMaximizedWindowIsLaidOutTheSame) {
+    StartedWindow w;
+    const QRect normalBox = w->commandBox().geometry();
+    w->showMaximized();
+    ASSERT_TRUE(RunUntil([&] { return w->isMaximized() && w->canvasView().projectedScale() > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return w->canvasView().rect().contains(w->commandBox().geometry()); }));
+    EXPECT_EQ(w->commandBox().geometry().top(), w->canvasView().canvasRect().bottom() + 1)
+        << "the box under the drawing, not over it";
+    w->showNormal();
+    ASSERT_TRUE(RunUntil([&] { return w->canvasView().projectedScale() == 0; }));
+    EXPECT_EQ(w->commandBox().geometry(), normalBox);
+}
+
+TEST(LessonPrint, CtrlPAsksForThePrinterAndCancellingChangesNothing) {
+    StartedWindow w;
+    Type(*w, "frente 40");
+    ASSERT_TRUE(Settle(*w));
+    const PixelImage drawn = w->host().pixelCanvas().image();
+    ModalHand hand;
+    hand.then(ModalHand::reject());
+    QTest::keyClick(&w->commandBox(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(RunUntil([&] { return hand.allAnswered() && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(hand.seen().size(), 1u);
+    EXPECT_EQ(hand.seen()[0].objectName, "dlgImprimir");
+    EXPECT_TRUE(w->host().pixelCanvas().image() == drawn);
+}
+
 }  // namespace
 }  // namespace pintaluz
