@@ -62,6 +62,16 @@ QIcon loadWindowIcon() {
     return icon;
 }
 
+// «Aula > Velocidade»'s entries, «Rápida» first (the start's).
+struct SpeedEntry {
+    const char* name;
+    Speed speed;
+};
+constexpr SpeedEntry kSpeedEntries[] = {{"mnuVelocidadeRapida", Speed::Fast},
+                                        {"mnuVelocidadeNormal", Speed::Normal},
+                                        {"mnuVelocidadeDevagar", Speed::Slow},
+                                        {"mnuVelocidadePasso", Speed::Step}};
+
 // How long a window manager is given to make the window full screen.
 constexpr int kFullScreenWaitMs = 300;
 
@@ -386,12 +396,8 @@ void MainWindow::wireLessonMenu() {
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, std::forward<decltype(act)>(act));
     };
-    const std::pair<const char*, Speed> speeds[] = {{"mnuVelocidadeRapida", Speed::Fast},
-                                                    {"mnuVelocidadeNormal", Speed::Normal},
-                                                    {"mnuVelocidadeDevagar", Speed::Slow},
-                                                    {"mnuVelocidadePasso", Speed::Step}};
-    for (const auto& [name, speed] : speeds) on(name, [this, speed = speed] { setSpeed(speed); });
-    if (QAction* fast = findChild<QAction*>(QStringLiteral("mnuVelocidadeRapida"))) fast->setChecked(true);
+    for (const auto& [name, speed] : kSpeedEntries) on(name, [this, speed = speed] { setSpeed(speed); });
+    if (QAction* fast = findChild<QAction*>(QString::fromLatin1(kSpeedEntries[0].name))) fast->setChecked(true);
     on("mnuExemplos", [this] { chooseExample(); });
     on("mnuSalvarAula", [this] { askSaveLesson(); });
     on("mnuAbrirAula", [this] { askOpenLesson(); });
@@ -411,8 +417,9 @@ void MainWindow::showNotes() {
 
 void MainWindow::setSpeed(Speed speed) {
     session_->setSpeed(speed);
-    const char* names[] = {"mnuVelocidadeRapida", "mnuVelocidadeNormal", "mnuVelocidadeDevagar", "mnuVelocidadePasso"};
-    if (QAction* a = findChild<QAction*>(QString::fromLatin1(names[int(speed)]))) a->setChecked(true);
+    for (const SpeedEntry& e : kSpeedEntries)
+        if (e.speed == speed)
+            if (QAction* a = findChild<QAction*>(QString::fromLatin1(e.name))) a->setChecked(true);
     showNotes();
 }
 
@@ -447,11 +454,6 @@ void MainWindow::typeExample(std::size_t index) {
 
 namespace {
 
-QString lessonFolder(const WindowHost& host) {
-    const QString folder = QString::fromStdString(host.appFolder());
-    return folder.isEmpty() ? QString() : folder;
-}
-
 QString withTxt(QString path) {
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
     return path;
@@ -473,7 +475,7 @@ QString askLessonFile(QWidget* parent, bool saving, const QString& folder) {
 
 void MainWindow::askSaveLesson() {
     if (!startupDone_ || ending_) return;
-    const QString path = withTxt(askLessonFile(this, true, lessonFolder(host_)));
+    const QString path = withTxt(askLessonFile(this, true, QString::fromStdString(host_.appFolder())));
     if (ending_) return;
     if (!path.isEmpty()) saveLesson(path);
     activateWindow();
@@ -482,7 +484,7 @@ void MainWindow::askSaveLesson() {
 
 void MainWindow::askOpenLesson() {
     if (!startupDone_ || ending_) return;
-    const QString path = askLessonFile(this, false, lessonFolder(host_));
+    const QString path = askLessonFile(this, false, QString::fromStdString(host_.appFolder()));
     if (ending_) return;
     if (!path.isEmpty()) openLesson(path);
     activateWindow();
