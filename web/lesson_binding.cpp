@@ -66,12 +66,15 @@ EMSCRIPTEN_KEEPALIVE int pz_next_step() { return lines().nextStep() ? 1 : 0; }
 // «Salvar aula»: the lines that ran, as a script.
 EMSCRIPTEN_KEEPALIVE const char* pz_lesson_text() { return give(lines().lessonText()); }
 
-// «Linhas desta aula»: [{"line":"F 10","hint":"..."}, ...], the hint absent
-// when the line got none.
-EMSCRIPTEN_KEEPALIVE const char* pz_lesson_lines() {
+// «Linhas desta aula»: how many lines, and those from `from` on as
+// [{"line":"F 10","hint":"..."}, ...], the hint absent when the line got
+// none. The page asks only for what it has not shown: a long paste would
+// otherwise cost it the whole list at every slice.
+EMSCRIPTEN_KEEPALIVE int pz_lesson_line_count() { return int(lines().history().size()); }
+EMSCRIPTEN_KEEPALIVE const char* pz_lesson_lines(int from) {
     const LineSession& l = lines();
     std::string o = "[";
-    for (std::size_t i = 0; i < l.history().size(); ++i) {
+    for (std::size_t i = std::size_t(from < 0 ? 0 : from); i < l.history().size(); ++i) {
         std::string row = "{";
         appendField(row, "line", cp1252::toUtf8(l.history()[i]));
         if (i < l.historyHints().size() && l.historyHints()[i]) appendField(row, "hint", *l.historyHints()[i]);

@@ -205,6 +205,20 @@ export function casosDaAula(h) {
     await page.click('#linhas-aula li:nth-child(2)');
     igual(await textoDaCaixa(page), 'FRNTE 100', 'a linha clicada na caixa');
     igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois do clique');
+    // A long paste with the panel open: every line in it, in order, and the
+    // hint of the last one, which comes only once it has run.
+    await page.$eval('#comando', (c) => { c.value = ''; });
+    await page.$eval('#comando', (c, t) => {
+      const dt = new DataTransfer();
+      dt.setData('text/plain', t);
+      c.dispatchEvent(new ClipboardEvent('paste', { clipboardData: dt, bubbles: true, cancelable: true }));
+    }, 'D 1\n'.repeat(1500) + 'FRNTE 5\n');
+    await esperarOcioso(page);
+    const longo = await painel();
+    igual(longo.length, 4 + 1501, 'as linhas depois do texto colado');
+    igual(JSON.stringify(longo.slice(3, 5)), JSON.stringify([['F 20', ''], ['D 1', '']]), 'a emenda do texto colado');
+    igual(JSON.stringify(longo[longo.length - 1]), JSON.stringify(['FRNTE 5', 'FRNTE 5 foi lido como F 0. O comando é FRENTE: FRENTE 5']),
+          'a última linha colada e a sua dica');
     await page.keyboard.press('Control+l');
     igual(await page.$eval('#linhas-aula', (a) => a.hidden), true, 'o painel fechado');
     await escolher(page, 'mnuLinhasAula');

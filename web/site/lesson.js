@@ -60,35 +60,55 @@ async function openExamples() {
 // --- The lesson's lines -----------------------------------------------------------
 
 const panel = byId('linhas-aula');
-let shownLines = '';
+const panelList = panel.querySelector('.lista');
+let panelAsked = false;
+let shownHint = null;  // the last row's hint as shown: it comes once its line has run
 
+function row(l) {
+  const li = document.createElement('li');
+  const line = document.createElement('span');
+  line.className = 'linha';
+  line.textContent = l.line;
+  li.append(line);
+  if (l.hint) {
+    const hint = document.createElement('span');
+    hint.className = 'dica';
+    hint.textContent = l.hint;
+    li.append(hint);
+  }
+  li.addEventListener('click', () => session.putInBox(l.line));
+  return li;
+}
+
+// Only the rows not shown yet, and the last one again when its hint came.
 function fillPanel() {
   if (panel.hidden) return;
-  const json = app.pz.UTF8ToString(app.pz._pz_lesson_lines());
-  if (json === shownLines) return;
-  shownLines = json;
-  const list = panel.querySelector('.lista');
-  list.replaceChildren(...JSON.parse(json).map((l) => {
-    const li = document.createElement('li');
-    const line = document.createElement('span');
-    line.className = 'linha';
-    line.textContent = l.line;
-    li.append(line);
-    if (l.hint) {
-      const hint = document.createElement('span');
-      hint.className = 'dica';
-      hint.textContent = l.hint;
-      li.append(hint);
+  const { pz } = app;
+  const count = pz._pz_lesson_line_count();
+  let shown = panelList.childElementCount;
+  if (count < shown) {  // a new session
+    panelList.replaceChildren();
+    shown = 0;
+  }
+  if (count === shown && (count === 0 || app.pz._pz_busy())) return;
+  const from = Math.max(0, shown - 1);
+  const rows = JSON.parse(pz.UTF8ToString(pz._pz_lesson_lines(from)));
+  if (shown > 0) {
+    const last = rows.shift();
+    if ((last.hint ?? null) !== shownHint) {
+      panelList.lastElementChild.replaceWith(row(last));
+      shownHint = last.hint ?? null;
     }
-    li.addEventListener('click', () => session.putInBox(l.line));
-    return li;
-  }));
-  list.lastElementChild?.scrollIntoView({ block: 'nearest' });
+  }
+  if (rows.length === 0) return;
+  panelList.append(...rows.map(row));
+  shownHint = rows[rows.length - 1].hint ?? null;
+  panelList.lastElementChild.scrollIntoView({ block: 'nearest' });
 }
 
 function toggleLines() {
   panel.hidden = !panel.hidden;
-  shownLines = '';
+  panelList.replaceChildren();
   fillPanel();
   giveCommandTheKeys();
 }
@@ -243,7 +263,17 @@ export function lessonActions({ leave, name }) {
   byId('linhas-aula-legenda').textContent = texts.lessonLinesTitle;
   session.watchEffects(() => {
     showStep();
-    fillPanel();
+    // While lines run, four times a second at most: a long paste ends some
+    // at every slice, and the list laid out again at every frame took two
+    // thirds of the page's time. At once when they are done.
+    if (!app.pz._pz_busy()) fillPanel();
+    else if (!panel.hidden && !panelAsked) {
+      panelAsked = true;
+      setTimeout(() => {
+        panelAsked = false;
+        fillPanel();
+      }, 250);
+    }
   });
   return {
     ...Object.fromEntries(SPEEDS.map((n, i) => [n, () => setSpeed(i)])),
