@@ -118,6 +118,19 @@ function placeStored(path, blob) {
     }
     node.usedBytes = node.contents.length;
   };
+  // Cut to a size (opened to be written over): the bytes read first, and the
+  // file the program's own from then on.
+  const nodeOps = node.node_ops;
+  node.node_ops = {
+    ...nodeOps,
+    setattr(n, attr) {
+      if (attr.size !== undefined) {
+        load();
+        lazy = false;
+      }
+      return nodeOps.setattr(n, attr);
+    },
+  };
   node.stream_ops = {
     ...ops,
     read(stream, ...rest) {
