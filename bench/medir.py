@@ -16,8 +16,8 @@ janela: the window under Xvfb (its own server unless DISPLAY is set), with
         the last frame, frames per second, and Esc to the figure stopping,
         Esc sent by xdotool as a synthetic key event.
 devagar: the window under Xvfb at «Aula > Velocidade: Devagar» (chosen by
-        the menu's keys): FRENTE 100 from Enter to its end, and the frames
-        per second meanwhile.
+        the menu's keys): FRENTE 100 from Enter to its end, the frames per
+        second meanwhile, and the CPU the window takes while it walks.
 
 Times are medians over the runs; the machine is shared, so a ratio taken run
 by run is worth more than any absolute time.
@@ -309,7 +309,11 @@ def devagar(bindir, runs, tmp):
     def keys(*k):
         subprocess.run(["xdotool", "key", "--delay", "40"] + list(k), env=env, check=True, capture_output=True)
 
-    total, fps = [], []
+    def cpu_seconds(pid):
+        f = open(f"/proc/{pid}/stat").read().split(")")[1].split()
+        return (int(f[11]) + int(f[12])) / os.sysconf("SC_CLK_TCK")
+
+    total, fps, cpu = [], [], []
     try:
         for _ in range(runs):
             w = Window(bindir, ["--nome", "Ana", "--sem-saudacao", "--pasta", tmp], env)
@@ -323,7 +327,10 @@ def devagar(bindir, runs, tmp):
             keys("d")
             time.sleep(0.3)
             subprocess.run(["xdotool", "type", "--delay", "20", "FRENTE 100"], env=env, check=True)
+            c0, t0 = cpu_seconds(w.p.pid), time.monotonic()
             keys("Return")
+            time.sleep(0.8)  # inside the walk
+            cpu.append(100 * (cpu_seconds(w.p.pid) - c0) / (time.monotonic() - t0))
             # A walked line is no figure: its end is the last frame, after
             # which the window rests.
             w.wait(lambda ev: first(ev, "enter"), timeout=20)
@@ -342,6 +349,7 @@ def devagar(bindir, runs, tmp):
     print("|---|---|---|")
     print(f"| «FRENTE 100», do Enter ao último quadro | {median(total):.0f} ms | ≈ 1 s |")
     print(f"| Quadros por segundo enquanto a tartaruga anda | {median(fps):.0f} | ≥ 30 |")
+    print(f"| CPU do processo enquanto ela anda (0,8 s depois do Enter) | {median(cpu):.0f} % | |")
 
 
 def main():

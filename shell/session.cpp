@@ -146,7 +146,7 @@ void Session::settle() {
     if (busy() && !lines_.waitingForStep() && !sliceTimer_.isActive()) {
         // A walked primitive only needs looking at now and then: the frames
         // show it, and the event loop stays free meanwhile.
-        sliceTimer_.start(figureRunning() && lines_.speed() != Speed::Fast ? kWalkLookMs : 0);
+        sliceTimer_.start(lines_.lineRunning() && lines_.speed() != Speed::Fast ? kWalkLookMs : 0);
     }
     SessionEffects fx = lines_.takeEffects();
     if (fx.hintCleared) emit hintCleared();
