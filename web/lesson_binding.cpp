@@ -3,12 +3,15 @@
 // returned string stays valid until the next call.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/cp1252.h"
 #include "platform/examples.h"
+#include "platform/line_reader.h"
 #include "platform/texts.h"
 #include "web/web_session.h"
 
@@ -81,6 +84,33 @@ EMSCRIPTEN_KEEPALIVE const char* pz_lesson_lines(int from) {
         o += (o.size() > 1 ? "," : "") + row + "}";
     }
     return give(o + "]");
+}
+
+// «Abrir aula»: as much of a lesson file as the window reads.
+EMSCRIPTEN_KEEPALIVE double pz_max_lesson_bytes() { return double(16u << 20); }
+
+// «Abrir aula»: the file's lines typed in, decoded as pintaluz-lote decodes
+// a script, into a box cleared of what was half typed; returns what the
+// decoding dropped, one warning a line.
+EMSCRIPTEN_KEEPALIVE const char* pz_open_lesson(const std::uint8_t* bytes, int size, const char* nameUtf8) {
+    LineSession& s = lines();
+    const std::size_t total = std::size_t(size < 0 ? 0 : size);
+    std::size_t at = 0;
+    ScriptLines in(
+        [&](char* to, std::size_t room, os::FileError&) -> std::ptrdiff_t {
+            const std::size_t n = std::min(room, total - at);
+            std::copy_n(bytes + at, n, to);
+            at += n;
+            return std::ptrdiff_t(n);
+        },
+        nameUtf8);
+    if (!s.busy() && !s.box().text.empty()) s.setBox(BoxState{});
+    std::string warnings;
+    while (std::optional<DecodedLine> line = in.next()) {
+        for (const std::string& w : line->warnings) warnings += w + "\n";
+        s.typeLine(line->keys);
+    }
+    return give(std::move(warnings));
 }
 
 // «Aula > Exemplos», in the menu's order: [{"name","title","text"}, ...].

@@ -256,37 +256,39 @@ export function casosDaAula(h) {
     await page.close();
   });
 
-  caso('Abrir aula: o arquivo digitado como colado, em UTF-8 ou Windows-1252, CR LF ou não', async (ctx) => {
-    const page = await abrirPronta(ctx);
+  caso('Abrir aula: o arquivo digitado linha a linha, lido como o pintaluz-lote o lê, a caixa limpa antes', async (ctx) => {
     // The file is read apart from the keys: typed in once the input says so.
-    let abertas = 0;
-    const abrirAula = async (nome, bytes) => {
+    const abrirAula = async (page, nome, bytes) => {
       await page.setInputFiles('#arquivo-aula', { name: nome, mimeType: 'text/plain', buffer: bytes });
-      abertas++;
-      await esperar(page, (n) => Number(document.getElementById('arquivo-aula').dataset.lidas) === n, abertas, `${nome} lido`);
+      await esperar(page, () => document.getElementById('arquivo-aula').dataset.lidas === '1', undefined, `${nome} lido`);
       await esperarOcioso(page);
+    };
+    const doLote = (bytes) => {
+      const arquivo = path.join(temp, 'aberta.txt');
+      writeFileSync(arquivo, bytes);
+      const saida = path.join(temp, 'aberta.bmp');
+      const r = spawnSync(LOTE, ['--pasta', temp, '--saida', saida, arquivo], { encoding: 'utf8' });
+      igual(r.status, 0, `pintaluz-lote (${r.stderr})`);
+      return h.lerBmp24(readFileSync(saida));
     };
     const linhas = ['COR 4', 'CIRCULOE 30', 'PULAR 40,40', 'ARVORE 5', 'FUNDO 2'];
     const tabela = [
       ['aula.txt', Buffer.from(linhas.join('\n') + '\n', 'utf8')],
-      ['aula-crlf.txt', Buffer.from(linhas.join('\r\n'), 'utf8')],
-      ['aula-1252.txt', Buffer.from(['cor 4', 'circuloe 30', 'pular 40,40', 'arvore 5', 'fundo 2'].join('\r\n') + '\r\n', 'latin1')],
+      ['sem-fim.txt', Buffer.from(linhas.join('\r\n'), 'utf8')],
+      ['minúsculas-cr.txt', Buffer.from(linhas.join('\r').toLowerCase() + '\r', 'utf8')],
+      // Bytes that are not UTF-8 are dropped as pintaluz-lote drops them.
+      ['windows-1252.txt', Buffer.from('COR 4\r\nFRENTE 5\xC70\r\nD 90\xE7\r\nF 40\r\n', 'latin1')],
+      ['acentos.txt', Buffer.from('\uFEFFCOR 4\nFRENTE 50\nÇ\nD 90\nF 20\n', 'utf8')],
     ];
     for (const [nome, bytes] of tabela) {
-      await abrirAula(nome, bytes);
-      compararPixels(await pixelsDaTela(page), desenhoDoLote(linhas), nome);
+      const page = await abrirPronta(ctx);
+      // Something half typed goes: the lesson starts on a clean line.
+      await page.keyboard.type('FR');
+      await abrirAula(page, nome, bytes);
+      compararPixels(await pixelsDaTela(page), doLote(bytes), nome);
       igual(await textoDaCaixa(page), '', `a caixa depois de ${nome}`);
-      await digitarLinha(page, 'LIMPAR');
+      await page.close();
     }
-    // An accent that only UTF-8 or only Windows-1252 reads right: the line
-    // runs as typed in the box.
-    for (const [nome, bytes] of [['ç-utf8.txt', Buffer.from('FRENTE 10\nÇ\n', 'utf8')], ['ç-1252.txt', Buffer.from('FRENTE 10\r\nÇ\r\n', 'latin1')]]) {
-      await abrirAula(nome, bytes);
-      await page.keyboard.press('ArrowUp');
-      igual(await textoDaCaixa(page), 'Ç', `a última linha de ${nome}`);
-      await page.$eval('#comando', (c) => { c.value = ''; });
-    }
-    await page.close();
   });
 
   caso('Imprimir (Ctrl+P): o desenho sozinho, do tamanho da página, e o nome e a data embaixo; no PDF, os pixels do pintaluz-lote', async (ctx) => {

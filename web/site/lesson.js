@@ -2,7 +2,7 @@
 // button), the examples, the lesson saved and opened, the panel of its
 // lines, printing and full screen. What the lines do is the session's; this
 // is only how the page offers it.
-import { anyDialogOpen, message, openModal } from './dialogs.js';
+import { anyDialogOpen, openModal } from './dialogs.js';
 import { giveCommandTheKeys } from './focus.js';
 import { app, byId, withCString } from './program.js';
 import * as session from './session.js';
@@ -145,21 +145,25 @@ async function saveLesson() {
   }
 }
 
-// A lesson from the computer, typed in as a paste: UTF-8 as saved, or
-// Windows-1252 from an older editor.
+// A lesson from the computer, read as the window reads one (no further than
+// it does) and typed in line by line.
 byId('arquivo-aula').addEventListener('change', async (ev) => {
+  const { pz } = app;
   const file = ev.target.files[0];
   ev.target.value = '';
   if (!file || !session.isReady()) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  let text;
+  const bytes = new Uint8Array(await file.slice(0, pz._pz_max_lesson_bytes()).arrayBuffer());
+  const p = pz._malloc(Math.max(1, bytes.length));
   try {
-    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-  } catch {
-    text = new TextDecoder('windows-1252').decode(bytes);
+    pz.HEAPU8.set(bytes, p);
+    session.feed(() => {
+      const dropped = withCString(file.name, (n) => pz.UTF8ToString(pz._pz_open_lesson(p, bytes.length, n)));
+      if (dropped) console.warn(`Pintaluz: ${dropped}`);
+    });
+  } finally {
+    pz._free(p);
   }
   giveCommandTheKeys();
-  session.paste(text.endsWith('\n') || text === '' ? text : text + '\n');
   // For the tests: how many lesson files have been typed in.
   ev.target.dataset.lidas = String(Number(ev.target.dataset.lidas ?? 0) + 1);
 });

@@ -233,6 +233,15 @@ export function halt() {
   command.disabled = true;
 }
 
+// Something else handed to the session (a lesson file's lines), then its
+// effects, as a key's.
+export function feed(f) {
+  if (!ready) return;
+  syncBox();
+  f();
+  apply({ now: true });
+}
+
 // After each look at what the session did (a line ended, a step waits).
 export const watchEffects = (f) => watchers.push(f);
 
