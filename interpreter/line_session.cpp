@@ -239,6 +239,9 @@ void LineSession::insert(std::uint16_t key) {
 
 void LineSession::enter() {
     if (!started_) return;  // the start-up is not over: the box takes no line
+    // The last line's hint is not this one's, typed or queued.
+    fx_.hintCleared = true;
+    fx_.hint.reset();
     lineWasCut_ = std::exchange(boxOverflowed_, false);
     lineInHistory_ = keeping_.history && !box_.text.empty();
     if (lineInHistory_) {

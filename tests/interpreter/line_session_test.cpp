@@ -187,8 +187,9 @@ TEST(LineSession, AFullBoxTakesNoMoreKeysAndSaysSoOnce) {
     EXPECT_EQ(f.s.history()[0].size(), design::kMaxLineCharacters);
     EXPECT_EQ(f.s.history()[1], "D 90");
     // Said for the cut line, and only for it.
+    f.s.takeEffects();
     f.s.paste("F " + std::string(design::kMaxLineCharacters, '1') + "\n");
-    f.s.runFor(kSlice);
+    f.finish();
     EXPECT_EQ(f.s.takeEffects().hint.value_or(""), texts::boxLineCut(design::kMaxLineCharacters));
     f.type("D 90\r");
     EXPECT_FALSE(f.s.takeEffects().hint);
@@ -426,6 +427,21 @@ TEST(LineSessionLesson, RestartGivesTheNextChildACleanSession) {
     f.type("F 50\r");
     fresh.type("F 50\r");
     EXPECT_TRUE(testing::samePixels(f.host.pixelCanvas().image(), fresh.host.pixelCanvas().image()));
+}
+
+}  // namespace
+}  // namespace pintaluz
+
+namespace pintaluz {
+namespace {
+
+TEST(LineSession, EachLineTakesTheLastHintAwayQueuedOrTyped) {
+    Fixture f;
+    f.s.paste("FRNTE 5\nF 10\n");
+    f.finish();
+    const SessionEffects fx = f.s.takeEffects();
+    EXPECT_TRUE(fx.hintCleared);
+    EXPECT_FALSE(fx.hint) << "F 10 ran fine; FRNTE's hint is not for it";
 }
 
 }  // namespace
