@@ -279,6 +279,7 @@ BmpResult decodeBmp(std::span<const std::uint8_t> bytes) {
     if (const Verdict v = parseHeader(d, l); v != Verdict::Ok) return refused(v);
     const bool rle = l.compression == kRle8 || l.compression == kRle4;
     PixelImage img;
+    if (!memoryAvailable(std::size_t(l.width) * std::size_t(l.height) * 4)) return refused(Verdict::TooLarge);
     try {
         // What a run-length stream skips is colour 0; every other pixel is written.
         img = PixelImage(l.width, l.height, rle ? l.lut[0] : 0);

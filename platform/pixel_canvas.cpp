@@ -19,6 +19,8 @@ bool PixelCanvas::growTo(int width, int height) {
     width = std::min(width, kMaxPictureSide);
     height = std::min(height, kMaxPictureSide);
     if (width <= image_.width() && height <= image_.height()) return true;
+    const std::size_t words = std::size_t(std::max(width, image_.width())) * std::size_t(std::max(height, image_.height()));
+    if (!memoryAvailable(words * 4)) return false;  // a window too large for the memory shows what it has
     try {
         PixelImage grown(std::max(width, image_.width()), std::max(height, image_.height()), background_.word());
         grown.paste(image_);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/raster.h"
@@ -14,6 +15,18 @@ namespace pintaluz {
 // hostile file or a huge window cannot make us allocate much.
 inline constexpr int kMaxPictureSide = 16384;
 inline constexpr long long kMaxPictureBytes = 64LL << 20;  // decoded, 4 bytes a pixel
+
+// Whether `bytes` can be had now. Where the library has no exceptions
+// (WebAssembly's build), a failed allocation aborts rather than throwing, so
+// an image that may not fit is asked for first; elsewhere the allocation's
+// own std::bad_alloc says so too.
+inline bool memoryAvailable(std::size_t bytes) {
+    // Volatile: a compiler may drop an allocation nobody uses, answering yes.
+    void* volatile p = std::malloc(bytes);
+    const bool had = p != nullptr;
+    std::free(p);
+    return had;
+}
 
 // Pixels are 0xffRRGGBB words (QImage::Format_RGB32 has the same layout),
 // rows packed `width` words apart, top row first.
