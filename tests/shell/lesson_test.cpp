@@ -306,7 +306,7 @@ TEST(LessonFullScreen, TheWholeCanvasShowsScaledWithTheBoxUnderItAndTheOriginSta
     EXPECT_EQ(w->engine().state.originX, originX);
     EXPECT_EQ(w->engine().state.originY, originY);
     // Esc with a line running stops it and stays; with none it comes back.
-    Type(*w, "arvore 14");
+    Type(*w, "arvore 20");
     ASSERT_TRUE(w->session().figureRunning());
     QTest::keyClick(&w->commandBox(), Qt::Key_Escape);
     EXPECT_FALSE(w->session().busy());

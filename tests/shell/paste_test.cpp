@@ -86,10 +86,10 @@ TEST(Paste, EachLineBreakIsAnEnter) {
 
 TEST(Paste, ALineWaitsForTheFigureBeforeIt) {
     StartedWindow w;
-    w->session().setSliceMs(1);  // the tree takes many slices
-    Paste(*w, "arvore 9\ngirarface 90\n");
+    w->session().setSliceMs(1);  // the tree takes many slices, even on a fast machine
+    Paste(*w, "arvore 16\ngirarface 90\n");
     ASSERT_TRUE(w->session().figureRunning());
-    EXPECT_EQ(w->session().history(), QStringList{"ARVORE 9"}) << "the second line has not run yet";
+    EXPECT_EQ(w->session().history(), QStringList{"ARVORE 16"}) << "the second line has not run yet";
     ASSERT_TRUE(RunUntil([&] { return Idle(*w); }));
     EXPECT_EQ(w->engine().state.heading, 90);
 }
@@ -97,18 +97,18 @@ TEST(Paste, ALineWaitsForTheFigureBeforeIt) {
 TEST(Paste, EscStopsTheFigureAndTheRest) {
     StartedWindow w;
     w->session().setSliceMs(1);
-    Paste(*w, "arvore 12\nfrente 100\nfrente 100\n");
+    Paste(*w, "arvore 16\nfrente 100\nfrente 100\n");
     ASSERT_TRUE(w->session().figureRunning());
     QTest::keyClick(&w->commandBox(), Qt::Key_Escape);
     ASSERT_TRUE(RunUntil([&] { return Idle(*w); }));
     QTest::qWait(20);
     EXPECT_EQ(w->commandBox().QLineEdit::text(), "");
-    EXPECT_EQ(w->session().history(), QStringList{"ARVORE 12"}) << "the two lines never ran";
+    EXPECT_EQ(w->session().history(), QStringList{"ARVORE 16"}) << "the two lines never ran";
     // The next paste is typed afresh, from where the tree stopped.
     const float x = w->engine().state.posX, y = w->engine().state.posY;
     Paste(*w, "frente 7\n");
     ASSERT_TRUE(RunUntil([&] { return Idle(*w); }));
-    EXPECT_EQ(w->session().history(), (QStringList{"ARVORE 12", "FRENTE 7"}));
+    EXPECT_EQ(w->session().history(), (QStringList{"ARVORE 16", "FRENTE 7"}));
     const float dx = w->engine().state.posX - x, dy = w->engine().state.posY - y;
     EXPECT_NEAR(dx * dx + dy * dy, 49, 1e-3);
 }

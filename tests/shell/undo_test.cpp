@@ -121,7 +121,7 @@ TEST(Undo, StopsARunningFigureAndTakesItBack) {
     const Moment before(*f.w);
     for (bool drewSome : {true, false}) {
         SCOPED_TRACE(drewSome ? "stopped halfway" : "stopped before it drew");
-        QTest::keyClicks(&f.box, "arvore 14");
+        QTest::keyClicks(&f.box, "arvore 16");
         QTest::keyClick(&f.box, Qt::Key_Return);
         ASSERT_TRUE(f.w->session().figureRunning());
         if (drewSome)
