@@ -304,7 +304,11 @@ export function casosDaAula(h) {
     const lote = desenhoDoLote(linhas);
     const DPI = 96;
     const margem = Math.round((12 / 25.4) * DPI);  // lesson.css's @page margin
-    for (const [papel, landscape] of [['A4 em pé', false], ['A4 deitado', true]]) {
+    for (const [papel, landscape, cheia] of [['A4 em pé', false, false], ['A4 deitado', true, false], ['A4 em pé, da tela cheia', false, true]]) {
+      if (cheia) {
+        await page.keyboard.press('F11');
+        await esperar(page, () => document.body.classList.contains('tela-cheia'), undefined, 'a tela cheia');
+      }
       const pdf = path.join(temp, 'impresso.pdf');
       writeFileSync(pdf, await page.pdf({ format: 'A4', landscape }));
       const texto = spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });
