@@ -8,38 +8,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/qt/text.h"
+#include "platform/text_search.h"
 #include "platform/texts.h"
 #include "resources/help/referencia.h"
 
 namespace pintaluz {
-namespace {
-
-// A child types "circulo" for "círculo" and "voce" for "você".
-QRegularExpression looseSearch(const QString& typed) {
-    static const std::pair<char16_t, const char*> kAccents[] = {
-        {u'a', "[aàáâãä]"}, {u'e', "[eèéêë]"}, {u'i', "[iìíîï]"}, {u'o', "[oòóôõö]"},
-        {u'u', "[uùúûü]"},  {u'c', "[cç]"},    {u'n', "[nñ]"},
-    };
-    QString pattern;
-    for (const QChar ch : typed) {
-        const QString decomposed = ch.decomposition();
-        const QChar base = (decomposed.isEmpty() ? ch : decomposed[0]).toLower();
-        QString piece = QRegularExpression::escape(QString(ch));
-        for (const auto& [letter, set] : kAccents)
-            if (base == QChar(letter)) piece = QString::fromUtf8(set);
-        pattern += piece;
-    }
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
-}
-
-}  // namespace
 
 ReferenceWindow::ReferenceWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("referencia"));
@@ -119,16 +98,18 @@ bool ReferenceWindow::findNext(bool backwards) {
         showFound(true);
         return false;
     }
-    const QRegularExpression re = looseSearch(typed);
-    QTextDocument::FindFlags flags;
-    if (backwards) flags |= QTextDocument::FindBackward;
-    QTextDocument* doc = text_->document();
-    QTextCursor found = doc->find(re, text_->textCursor(), flags);
-    if (found.isNull()) {
-        // Round again from the other end.
-        QTextCursor from(doc);
-        if (backwards) from.movePosition(QTextCursor::End);
-        found = doc->find(re, from, flags);
+    // The same loose match as every edition's: case and accents aside.
+    const QString text = text_->toPlainText();
+    const QTextCursor at = text_->textCursor();
+    const std::optional<std::size_t> start =
+        findLoosely(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
+                    std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), std::size_t(typed.size())),
+                    std::size_t(backwards ? at.selectionStart() : at.selectionEnd()), backwards);
+    QTextCursor found;
+    if (start) {
+        found = QTextCursor(text_->document());
+        found.setPosition(int(*start));
+        found.setPosition(int(*start) + int(typed.size()), QTextCursor::KeepAnchor);
     }
     showFound(!found.isNull());
     if (found.isNull()) return false;
