@@ -149,7 +149,15 @@ export function casosDaAula(h) {
     if (passos < 3 || desenhos < 2) falhar(`QUADRADOD 80 em ${passos} passos, ${desenhos} deles desenhando`);
     igual(await page.evaluate(() => document.activeElement.id), 'comando', 'o foco depois do botão');
     compararPixels(await pixelsDaTela(page), desenhoDoLote(['COR 4', 'QUADRADOD 80']), 'o quadrado passo a passo');
+    // «Rápida» chosen while a step waits: the line goes on to its end alone.
+    await page.keyboard.type('CIRCULOE 30');
+    await page.keyboard.press('Enter');
+    await esperar(page, () => !document.getElementById('proximo-passo').hidden, undefined, 'o passo do círculo');
+    await escolher(page, 'mnuVelocidadeRapida');
+    await esperarOcioso(page);
+    compararPixels(await pixelsDaTela(page), desenhoDoLote(['COR 4', 'QUADRADOD 80', 'CIRCULOE 30']), 'o círculo terminado em Rápida');
     // Esc while a step waits: the figure stops, the next line runs.
+    await escolher(page, 'mnuVelocidadePasso');
     await page.keyboard.type('ARVORE 6');
     await page.keyboard.press('Enter');
     await esperar(page, () => !document.getElementById('proximo-passo').hidden, undefined, 'o passo da árvore');

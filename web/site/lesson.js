@@ -16,7 +16,9 @@ let texts = null;  // the program's «Aula» texts, once it has started
 // --- Speeds and steps -----------------------------------------------------------
 
 function setSpeed(i) {
-  app.pz._pz_set_speed(i);
+  // As a key is: a line that waited for a step may go on alone now.
+  if (session.isReady()) session.feed(() => app.pz._pz_set_speed(i));
+  else app.pz._pz_set_speed(i);
   for (const [j, name] of SPEEDS.entries()) byId(name)?.setAttribute('aria-checked', String(i === j));
   showStep();
 }
