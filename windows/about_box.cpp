@@ -3,13 +3,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/commands.h"
-#include "interpreter/dispatcher.h"
 #include "platform/design.h"
-#include "platform/headless/headless_host.h"
 #include "pintaluz/version.h"
 #include "platform/texts.h"
-#include "windows/flor.h"
+#include "resources/about/flower.h"
 #include "windows/wide.h"
 
 namespace pintaluz::win {
@@ -17,7 +14,6 @@ namespace {
 
 constexpr wchar_t kAboutClass[] = L"PintaluzSobre";
 constexpr DWORD kAboutStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr design::Rect kFlowerCut = design::kAboutFlowerCut;
 
 struct AboutBox {
     HWND hwnd = nullptr;
@@ -30,26 +26,6 @@ struct AboutBox {
 };
 
 AboutBox* openBox = nullptr;
-
-PixelImage drawFlower() {
-    HeadlessHost host(design::kCanvasWidth, design::kCanvasHeight, ".");
-    Engine e(host);
-    startUp(e);
-    std::string_view all(kFlowerLines);
-    while (!all.empty()) {
-        const std::size_t end = all.find('\n');
-        std::string_view line = all.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        runLine(e, line);
-        while (e.figure.running()) e.figure.run(e, 1u << 20);
-        all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
-    }
-    const PixelImage& canvas = host.pixelCanvas().image();
-    PixelImage out(kFlowerCut.width, kFlowerCut.height);
-    for (int y = 0; y < kFlowerCut.height; ++y)
-        for (int x = 0; x < kFlowerCut.width; ++x) out.setPixel(x, y, canvas.pixel(kFlowerCut.x + x, kFlowerCut.y + y));
-    return out;
-}
 
 bool inside(const design::Rect& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
 
@@ -157,7 +133,7 @@ void runAboutBox(HWND owner, int scale, const std::string& drawingsFolder) {
     AboutBox b;
     b.scale = scale;
     b.folderLine = widen(texts::drawingsAreIn(drawingsFolder));
-    b.flower = drawFlower();  // built afresh each time, as the box is
+    b.flower = aboutFlower();  // built afresh each time, as the box is
     b.font = ::CreateFontW(-int(std::lround(8.0 * 96 * scale / 72.0)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg");
