@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kEditId = 100;
 constexpr int kLeaveId = 101;
+constexpr int kListId = 102;
 
 // A dialog template built in memory: no resource script to keep in step
 // with the texts, which live in one place.
@@ -92,6 +93,38 @@ INT_PTR CALLBACK askProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+struct Choice {
+    const std::vector<std::string>* items;
+    std::optional<std::size_t> chosen;
+};
+
+INT_PTR CALLBACK choiceProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        ::SetWindowLongPtrW(dlg, DWLP_USER, lp);
+        HWND list = ::GetDlgItem(dlg, kListId);
+        for (const std::string& item : *reinterpret_cast<Choice*>(lp)->items)
+            ::SendMessageW(list, LB_ADDSTRING, 0, LPARAM(widen(item).c_str()));
+        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+        ::SetFocus(list);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || (LOWORD(wp) == kListId && HIWORD(wp) == LBN_DBLCLK)) {
+            const LRESULT i = ::SendDlgItemMessageW(dlg, kListId, LB_GETCURSEL, 0, 0);
+            if (i != LB_ERR) reinterpret_cast<Choice*>(::GetWindowLongPtrW(dlg, DWLP_USER))->chosen = std::size_t(i);
+            ::EndDialog(dlg, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wp) == IDCANCEL) {
+            ::EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
 INT_PTR CALLBACK leaveProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     if (msg == WM_INITDIALOG) return TRUE;  // the default button has the focus
     if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == kLeaveId || LOWORD(wp) == IDCANCEL)) {
@@ -128,6 +161,18 @@ std::optional<std::string> askText(HWND owner, const std::string& prompt, const 
     asked.initial = widen(initial);
     ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.get(), owner, askProc, LPARAM(&asked));
     return asked.text;
+}
+
+std::optional<std::size_t> askChoice(HWND owner, const std::string& title, const std::vector<std::string>& items) {
+    Template t(widen(title), 200, 150);
+    // Kept in the given order: LBS_SORT would part the titles from their indices.
+    t.control(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 186, 116, kListId,
+              0x83, L"");
+    t.control(BS_DEFPUSHBUTTON | WS_TABSTOP, 83, 129, 50, 14, IDOK, 0x80, widen(texts::kOk));
+    t.control(BS_PUSHBUTTON | WS_TABSTOP, 143, 129, 50, 14, IDCANCEL, 0x80, widen(texts::kCancel));
+    Choice c{&items, std::nullopt};
+    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.get(), owner, choiceProc, LPARAM(&c));
+    return c.chosen;
 }
 
 }  // namespace pintaluz::win

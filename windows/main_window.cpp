@@ -14,6 +14,7 @@
 #include "engine/commands.h"
 #include "platform/design.h"
 #include "platform/drawing_names.h"
+#include "platform/examples.h"
 #include "platform/line_reader.h"
 #include "platform/picture_files.h"
 #include "platform/menus.h"
@@ -210,7 +211,7 @@ void MainWindow::buildMenus() {
             // The teacher's entries this window does not have yet say so by
             // being grey, rather than doing nothing when chosen.
             const bool missing = m.name == "mnuAula" && !speedOf(e.name) && e.name != "mnuSalvarAula" &&
-                                 e.name != "mnuAbrirAula" && e.name != "mnuProximoAluno";
+                                 e.name != "mnuAbrirAula" && e.name != "mnuProximoAluno" && e.name != "mnuExemplos";
             ::AppendMenuW(popup, MF_STRING | (missing ? MF_GRAYED : 0), id, text.c_str());
             if (!e.group.empty()) {
                 MENUITEMINFOW info{};
@@ -397,6 +398,24 @@ void MainWindow::openLesson(const std::string& path) {
     if (!session_->busy() && !session_->box().text.empty()) session_->setBox(BoxState{});
     for (const std::string& k : keys) session_->typeLine(k);
     applyEffects();
+}
+
+void MainWindow::chooseExample() {
+    if (!startupDone_ || ending_) return;
+    std::vector<std::string> titles;
+    for (const Example& e : examples()) titles.emplace_back(e.title);
+    const std::optional<std::size_t> chosen = askChoice(hwnd_, std::string(texts::kExamplesTitle), titles);
+    if (ending_) return;
+    if (chosen && *chosen < examples().size()) {
+        // The lesson begins on a box of its own: half a command typed before
+        // would spoil its first line.
+        syncBoxToSession();
+        if (!session_->busy() && !session_->box().text.empty()) session_->setBox(BoxState{});
+        session_->paste(examples()[*chosen].text);
+        applyEffects();
+    }
+    ::SetForegroundWindow(hwnd_);
+    ::SetFocus(box_);
 }
 
 void MainWindow::nextChild() {
@@ -927,6 +946,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             lessonFile(name == L"mnuSalvarAula");
         } else if (name == L"mnuProximoAluno") {
             nextChild();
+        } else if (name == L"mnuExemplos") {
+            chooseExample();
         } else if (const auto speed = speedOf(narrow(name))) {
             session_->setSpeed(*speed);
             // The group's entries are next to each other: the first and last ids bound it.

@@ -104,6 +104,7 @@ private:
     void lessonFile(bool save);  // «Salvar aula», «Abrir aula»
     void openLesson(const std::string& path);
     void nextChild();  // «Próximo aluno»
+    void chooseExample();  // «Exemplos…»
     void fitToScreen(int dpi);
 
     WindowOptions options_;

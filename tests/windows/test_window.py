@@ -2,7 +2,7 @@
 prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
 SALVAR then ABRIR, the help object, the reference and its search (F1), the
-about box, the slower speeds, Up, «Salvar aula», «Próximo aluno», and
+about box, the slower speeds, Up, «Salvar aula», «Próximo aluno», «Exemplos…», and
 "&Sair", which offers to save the drawing first. Each drawing is compared,
 pixel by pixel, with pintaluz-lote.exe's."""
 
@@ -230,8 +230,20 @@ def test(ctx):
     harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
     win.dismiss(win.dialog("a saudação do próximo aluno", exclude=(prompt,)))
     expect(ctx, win, [], "proximo_aluno")
+    # «Aula > Exemplos…»: the second title chosen types that lesson in, the
+    # half-typed line cleared first.
+    ctx.display.type("f 5")
+    menu(ctx, win, "alt+u", "e")
+    chooser = harness.wait_for("a lista de exemplos", lambda: ctx.display.windows("^Exemplos"), 15)[0]
+    ctx.display.focus(chooser)
+    ctx.display.key("Down", "Return")
+    harness.wait_for("a lista fechada", lambda: chooser not in ctx.display.windows(""), 10)
+    folder = os.path.join(os.path.dirname(ctx.readme), "resources", "exemplos")
+    with open(os.path.join(folder, "estrela.txt"), encoding="utf-8") as f:
+        lines = [l for l in f.read().splitlines() if l.strip()]
+    expect(ctx, win, lines, "exemplo")
     win.send_line("f 30")
-    lines = ["F 30"]
+    lines.append("F 30")
     expect(ctx, win, lines, "proximo_aluno_f30")
 
     # "&Sair" with a drawing not saved asks first; Enter saves it, under the
