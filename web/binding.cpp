@@ -77,6 +77,18 @@ EMSCRIPTEN_KEEPALIVE void pz_restart() {
     lastPicture.clear();
 }
 EMSCRIPTEN_KEEPALIVE void pz_set_name(const char* utf8) { session->setUserName(utf8); }
+// The engine's hot code run once on a session of its own, thrown away: the
+// browser compiles WebAssembly function by function as it is first called,
+// and optimises it only once it is hot, and a child's first figure would pay
+// both. The page's session is not touched; what the two share are caches
+// of values that are the same whoever fills them.
+EMSCRIPTEN_KEEPALIVE void pz_warm_up(int depth) {
+    WebSession scratch;
+    for (char c : "ARVORE " + std::to_string(depth)) scratch.lines().key(char32_t(c));
+    scratch.lines().key(char32_t(13));
+    while (scratch.lines().busy()) scratch.lines().runFor(std::int64_t(1000) * 1000000);
+    scratch.frame();
+}
 
 // --- The line session, as interpreter/line_session.h says ------------------
 // Each call gathers effects; pz_effects() takes them.

@@ -211,6 +211,11 @@ function stoppedByError() {
 byId('parar').addEventListener('pointerdown', (ev) => ev.preventDefault());
 byId('parar').addEventListener('click', () => session.stop());
 
+// A tree this deep runs every part of a figure (lines, turns, the arrow,
+// the frame) often enough for the browser to optimise it, in a few
+// milliseconds.
+const WARM_UP_DEPTH = 14;
+
 async function start() {
   session.listen();
   fitPixelScale();
@@ -235,6 +240,9 @@ async function start() {
   fillTexts();
   present();
   byId('carregando').hidden = true;
+  // The figure's code warmed while the drawings load and the name is asked,
+  // in a task of its own, after the first paint.
+  setTimeout(() => pz._pz_warm_up(WARM_UP_DEPTH), 0);
   await mountDrawings(pz);
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('./sw.js').catch(() => {});
   // ?nome=Ana answers the name prompt and ?saudacao=0 skips the greeting,
