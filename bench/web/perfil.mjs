@@ -43,17 +43,18 @@ function instrumentar() {
     const x = new XMLHttpRequest();
     x.open('GET', arquivo, false);
     x.send();
-    for (const m of x.responseText.matchAll(/Module\["_(pz_run_for|pz_frame)"\]=Module\["asm"\]\["(\w+)"\]/g)) nomes[m[2]] = m[1];
+    for (const m of x.responseText.matchAll(/Module\["_(pz_run_for|pz_frame|pz_warm_up)"\]=Module\["asm"\]\["(\w+)"\]/g)) nomes[m[2]] = m[1];
   }
   const embrulhar = (exports) => {
     const o = {};
     for (const [curto, v] of Object.entries(exports)) {
       const k = nomes[curto] ?? curto;
-      if (typeof v === 'function' && (k === 'pz_run_for' || k === 'pz_frame')) {
+      if (typeof v === 'function' && (k === 'pz_run_for' || k === 'pz_frame' || k === 'pz_warm_up')) {
         o[curto] = (...a) => {
           const t = agora();
           const r = v(...a);
-          marcas.push([k, t, agora()]);
+          if (k === 'pz_warm_up') window.__aquecer = agora() - t;
+          else marcas.push([k, t, agora()]);
           return r;
         };
       } else {
@@ -133,7 +134,8 @@ for (let i = 0; i <= VEZES; i++) {
     const page = await ctx.newPage();
     await page.goto(`http://127.0.0.1:${servidor.porta}/index.html?nome=Ana&saudacao=0`);
     await esperarOcioso(page);
-    const a = await figura(page);
+    const aquecer = await page.evaluate(() => window.__aquecer ?? 0);
+    const a = { ...(await figura(page)), aquecer };
     await page.keyboard.type('L');
     await page.keyboard.press('Enter');
     await esperarOcioso(page);
@@ -157,6 +159,7 @@ for (const [n, r] of resultados.entries()) {
     m('motor').toFixed(1), m('fatias'), m('tarefas'), m('primeira').toFixed(1), m('quadros').toFixed(1), m('nQuadros'),
     mediana(v.map((x) => x.total - x.motor - x.quadros)).toFixed(1), m('antes').toFixed(1),
     mediana(v.map((x) => x.total - x.ultimaFatia)).toFixed(1));
+    if (nome === 'primeira' && m('aquecer') > 0) console.log('  o aquecimento ao abrir: %s ms', m('aquecer').toFixed(1));
   }
 }
 if (SITES.length === 2) {
