@@ -68,32 +68,44 @@ function memoriaDoNavegador() {
       // gone
     }
   }
+  let renderer = 0;
   const fila = [...(filhos.get(process.pid) ?? [])];  // the browser this script started, and its processes
   while (fila.length) {
     const pid = fila.pop();
     try {
-      rss += Number(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/)?.[1] ?? 0);
+      const pss = Number(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/Pss:\s+(\d+)/)?.[1] ?? 0);
+      rss += pss;
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) renderer += pss;
     } catch {
       // gone
     }
     fila.push(...(filhos.get(pid) ?? []));
   }
-  return rss;  // KB
+  return { todos: rss, paginas: renderer };  // KB
 }
 
 for (const n of QUANTOS) {
   const ctx = await navegador.newContext({ serviceWorkers: 'block' });
   const page = await ctx.newPage();
   await page.goto(`${base}icones/pintaluz-32.png`);
-  // Kept as the page keeps them: one Blob a record.
+  // Kept as the page keeps them: one Blob a record, one transaction each (50
+  // of them in one transaction lose the page).
   await page.evaluate((quantos) => fetch('/grande.bmp').then((r) => r.blob()).then((blob) => new Promise((resolve, reject) => {
     const r = indexedDB.open('pintaluz', 2);
     r.onupgradeneeded = () => r.result.createObjectStore('desenhos');
     r.onsuccess = () => {
-      const t = r.result.transaction('desenhos', 'readwrite');
-      for (let i = 1; i <= quantos; i++) t.objectStore('desenhos').put(blob, `/pintaluz/desenhos/FOTO${i}.bmp`);
-      t.oncomplete = () => { r.result.close(); resolve(); };
-      t.onerror = () => reject(t.error);
+      const guardar = (i) => {
+        if (i > quantos) {
+          r.result.close();
+          resolve();
+          return;
+        }
+        const t = r.result.transaction('desenhos', 'readwrite');
+        t.objectStore('desenhos').put(blob, `/pintaluz/desenhos/FOTO${i}.bmp`);
+        t.oncomplete = () => guardar(i + 1);
+        t.onerror = () => reject(t.error);
+      };
+      guardar(1);
     };
   })), n);
   const cdp = await ctx.newCDPSession(page);
@@ -103,7 +115,8 @@ for (const n of QUANTOS) {
   // after a garbage collection.
   const memoria = async () => {
     await cdp.send('HeapProfiler.collectGarbage');
-    return `${Math.round(memoriaDoNavegador() / 1024)} MB`;
+    const m = memoriaDoNavegador();
+    return `${Math.round(m.todos / 1024)} MB (${Math.round(m.paginas / 1024)} MB nas páginas)`;
   };
   page.on('pageerror', (e) => console.error('erro na página:', e.message));
   const ociosa = async () => {
