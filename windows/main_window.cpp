@@ -22,6 +22,7 @@
 #include "platform/texts.h"
 #include "windows/about_box.h"
 #include "windows/dialogs.h"
+#include "windows/lesson_lines.h"
 #include "windows/reference_window.h"
 #include "windows/wide.h"
 
@@ -131,6 +132,7 @@ MainWindow::MainWindow(const WindowOptions& options)
     : options_(options), host_(*this, options.appFolder), session_(std::make_unique<LineSession>(host_, clock_)) {}
 
 MainWindow::~MainWindow() {
+    if (accelerators_) ::DestroyAcceleratorTable(accelerators_);
     if (boxFont_) ::DeleteObject(boxFont_);
     if (noteFont_) ::DeleteObject(noteFont_);
 }
@@ -163,6 +165,7 @@ bool MainWindow::create(int showCommand) {
     registerAboutBox(inst);
 
     buildMenus();
+    accelerators_ = makeAccelerators();
     hwnd_ = ::CreateWindowExW(0, kWindowClass, widen(texts::kWindowTitle).c_str(), kStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, 100, 100, nullptr, menu_, inst, this);
     if (!hwnd_) return false;
@@ -211,7 +214,8 @@ void MainWindow::buildMenus() {
             // The teacher's entries this window does not have yet say so by
             // being grey, rather than doing nothing when chosen.
             const bool missing = m.name == "mnuAula" && !speedOf(e.name) && e.name != "mnuSalvarAula" &&
-                                 e.name != "mnuAbrirAula" && e.name != "mnuProximoAluno" && e.name != "mnuExemplos";
+                                 e.name != "mnuAbrirAula" && e.name != "mnuProximoAluno" && e.name != "mnuExemplos" &&
+                                 e.name != "mnuLinhasAula";
             ::AppendMenuW(popup, MF_STRING | (missing ? MF_GRAYED : 0), id, text.c_str());
             if (!e.group.empty()) {
                 MENUITEMINFOW info{};
@@ -224,6 +228,15 @@ void MainWindow::buildMenus() {
         }
         ::AppendMenuW(menu_, MF_POPUP, UINT_PTR(popup), caption.c_str());
     }
+}
+
+HACCEL MainWindow::makeAccelerators() const {
+    std::vector<ACCEL> keys;
+    for (std::size_t i = 0; i < menuNames_.size(); ++i) {
+        const WORD id = WORD(kFirstMenuId + i);
+        if (menuNames_[i] == L"mnuLinhasAula") keys.push_back(ACCEL{FCONTROL | FVIRTKEY, 'L', id});
+    }
+    return keys.empty() ? nullptr : ::CreateAcceleratorTableW(keys.data(), int(keys.size()));
 }
 
 void MainWindow::fitToScreen(int dpi) {
@@ -300,7 +313,7 @@ int MainWindow::run() {
         if (session_->busy() && !ending_) {
             while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
                 if (m.message == WM_QUIT) return int(m.wParam);
-                if (reference_ && reference_->dialogMessage(m)) continue;
+                if (translated(m)) continue;
                 ::TranslateMessage(&m);
                 ::DispatchMessageW(&m);
             }
@@ -324,17 +337,25 @@ int MainWindow::run() {
         const BOOL r = ::GetMessageW(&m, nullptr, 0, 0);
         if (r == 0) return int(m.wParam);
         if (r == -1) return 1;
-        if (reference_ && reference_->dialogMessage(m)) continue;
+        if (translated(m)) continue;
         ::TranslateMessage(&m);
         ::DispatchMessageW(&m);
     }
+}
+
+bool MainWindow::translated(MSG& m) {
+    if (reference_ && reference_->dialogMessage(m)) return true;
+    // The menu's shortcuts, from the main window and the lesson's lines.
+    const bool ours = m.hwnd == hwnd_ || ::IsChild(hwnd_, m.hwnd) ||
+                      (lessonLines_ && (m.hwnd == lessonLines_->handle() || ::IsChild(lessonLines_->handle(), m.hwnd)));
+    return accelerators_ && ours && ::TranslateAcceleratorW(hwnd_, accelerators_, &m);
 }
 
 bool MainWindow::turn() {
     MSG m;
     while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) return false;
-        if (reference_ && reference_->dialogMessage(m)) continue;
+        if (translated(m)) continue;
         ::TranslateMessage(&m);
         ::DispatchMessageW(&m);
     }
@@ -418,6 +439,23 @@ void MainWindow::chooseExample() {
     ::SetFocus(box_);
 }
 
+void MainWindow::toggleLessonLines() {
+    if (ending_) return;
+    if (!lessonLines_) {
+        lessonLines_ = std::make_unique<LessonLinesWindow>(hwnd_, scale_);
+        lessonLines_->onChosen = [this](const std::string& line) {
+            if (!startupDone_ || ending_ || session_->busy()) return;
+            session_->setBox(BoxState{line, int(line.size()), int(line.size())});
+            showBox();
+            applyEffects();
+            ::SetForegroundWindow(hwnd_);
+            ::SetFocus(box_);
+        };
+    }
+    lessonLines_->showLines(session_->history(), session_->historyHints());
+    lessonLines_->toggle();
+}
+
 void MainWindow::nextChild() {
     if (!startupDone_ || ending_ || asking_) return;
     asking_ = true;
@@ -495,6 +533,7 @@ void MainWindow::applyEffects() {
         ::SetTimer(hwnd_, kHintTimer, UINT(design::kHintMs), nullptr);
     }
     if (fx.noteChanged) setNote(session_->drawingNote() ? widen(texts::kDrawingEscToStop) : std::wstring());
+    if (lessonLines_) lessonLines_->showLines(session_->history(), session_->historyHints());
 }
 
 void MainWindow::present() {
@@ -932,7 +971,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wp) - kFirstMenuId;
-        if (HIWORD(wp) != 0 || id < 0 || id >= int(menuNames_.size())) break;
+        if (HIWORD(wp) > 1 || id < 0 || id >= int(menuNames_.size())) break;
         // The reference entries and "." have no action of their own.
         const std::wstring& name = menuNames_[std::size_t(id)];
         if (name == L"mnuSintaxe") {
@@ -948,6 +987,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             nextChild();
         } else if (name == L"mnuExemplos") {
             chooseExample();
+        } else if (name == L"mnuLinhasAula") {
+            toggleLessonLines();
         } else if (const auto speed = speedOf(narrow(name))) {
             session_->setSpeed(*speed);
             // The group's entries are next to each other: the first and last ids bound it.

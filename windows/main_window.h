@@ -19,6 +19,7 @@ namespace pintaluz::win {
 
 class MainWindow;
 class ReferenceWindow;
+class LessonLinesWindow;
 
 // The engine's services on this window.
 class WindowHost final : public Host {
@@ -105,6 +106,11 @@ private:
     void openLesson(const std::string& path);
     void nextChild();  // «Próximo aluno»
     void chooseExample();  // «Exemplos…»
+    void toggleLessonLines();  // «Linhas desta aula»
+    HACCEL makeAccelerators() const;
+    // The keys of the other windows and the menu's shortcuts, before a
+    // message is dispatched.
+    bool translated(MSG& m);
     void fitToScreen(int dpi);
 
     WindowOptions options_;
@@ -112,6 +118,8 @@ private:
     SteadyClock clock_;
     std::unique_ptr<LineSession> session_;
     std::unique_ptr<ReferenceWindow> reference_;  // made when first asked for
+    std::unique_ptr<LessonLinesWindow> lessonLines_;  // made when first asked for
+    HACCEL accelerators_ = nullptr;
     HWND hwnd_ = nullptr;
     HWND box_ = nullptr;
     HWND help_ = nullptr;

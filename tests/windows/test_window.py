@@ -2,9 +2,10 @@
 prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
 SALVAR then ABRIR, the help object, the reference and its search (F1), the
-about box, the slower speeds, Up, «Salvar aula», «Próximo aluno», «Exemplos…», and
-"&Sair", which offers to save the drawing first. Each drawing is compared,
-pixel by pixel, with pintaluz-lote.exe's."""
+about box, the slower speeds, Up, «Salvar aula», «Próximo aluno»,
+«Exemplos…», «Linhas desta aula», and "&Sair", which offers to save the
+drawing first. Each drawing is compared, pixel by pixel, with
+pintaluz-lote.exe's."""
 
 import os
 import re
@@ -242,6 +243,37 @@ def test(ctx):
     with open(os.path.join(folder, "estrela.txt"), encoding="utf-8") as f:
         lines = [l for l in f.read().splitlines() if l.strip()]
     expect(ctx, win, lines, "exemplo")
+
+    # «Linhas desta aula» (Ctrl+L): beside the window, the lines typed so
+    # far; Enter on one, or a click, puts it back in the box.
+    menu(ctx, win, "ctrl+l")
+    listing = harness.wait_for("as linhas da aula", lambda: ctx.display.windows("^Linhas desta aula$"), 15)[0]
+    lx, ly, lw, lh = ctx.display.geometry(listing)
+    side = (lw - 360) // 2
+    top = ly + lh - side - 420  # the client area's top
+
+    def listed():
+        return ctx.display.screenshot().crop(lx + side, top, 360, 420)
+
+    # It shows without taking the keyboard from the box; a click on its
+    # caption gives it the keys.
+    ctx.display.xdotool("mousemove", lx + lw // 2, ly + (top - ly) // 2)
+    ctx.display.xdotool("click", "1")
+    ctx.display.key("Home", *["Down"] * 5, "Return")  # the sixth line, F 150
+    menu(ctx, win, "Return")
+    lines.append(lines[5])
+    expect(ctx, win, lines, "linha_da_aula")
+    shown = listed()
+    win.send_line("pular 10,10")
+    lines.append("PULAR 10,10")
+    harness.wait_for("a linha nova na lista", lambda: len(harness.diff(listed(), shown)) > 20, 10)
+    ctx.display.xdotool("mousemove", lx + side + 40, top + 12)
+    ctx.display.xdotool("click", "1")  # the first line, LIMPAR
+    menu(ctx, win, "Return")
+    lines.append(lines[0])
+    expect(ctx, win, lines, "linha_clicada")
+    menu(ctx, win, "ctrl+l")
+    harness.wait_for("as linhas da aula fechadas", lambda: listing not in ctx.display.windows(""), 10)
     win.send_line("f 30")
     lines.append("F 30")
     expect(ctx, win, lines, "proximo_aluno_f30")

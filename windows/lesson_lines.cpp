@@ -1,0 +1,181 @@
+#include "windows/lesson_lines.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/texts.h"
+#include "windows/wide.h"
+
+namespace pintaluz::win {
+namespace {
+
+constexpr wchar_t kClass[] = L"PintaluzLinhasAula";
+constexpr int kListId = 10;
+
+}  // namespace
+
+LessonLinesWindow::LessonLinesWindow(HWND owner, int scale) : owner_(owner), scale_(scale) {}
+
+LessonLinesWindow::~LessonLinesWindow() {
+    if (hwnd_) ::DestroyWindow(hwnd_);
+    if (font_) ::DeleteObject(font_);
+}
+
+void LessonLinesWindow::create() {
+    HINSTANCE inst = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = inst;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    wc.hIcon = HICON(::LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    wc.lpszClassName = kClass;
+    ::RegisterClassExW(&wc);
+    font_ = ::CreateFontW(-int(std::lround(9 * 96 * scale_ / 72.0)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+    RECT r{0, 0, 360 * scale_, 420 * scale_};
+    ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    hwnd_ = ::CreateWindowExW(0, kClass, widen(texts::kLessonLinesTitle).c_str(), WS_OVERLAPPEDWINDOW,
+                              CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, owner_, nullptr, inst,
+                              this);
+    if (!hwnd_) return;
+    // In the session's order, never sorted; keys come to this window first,
+    // for Enter.
+    list_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                                  LBS_WANTKEYBOARDINPUT,
+                              0, 0, 10, 10, hwnd_, HMENU(INT_PTR(kListId)), inst, nullptr);
+    ::SendMessageW(list_, WM_SETFONT, WPARAM(font_), FALSE);
+    ::SetWindowSubclass(list_, listProc, 1, DWORD_PTR(this));
+    fill(0);
+}
+
+void LessonLinesWindow::showLines(const std::vector<std::string>& lines,
+                                  const std::vector<std::optional<std::string>>& hints) {
+    // Most often nothing new, or one line more: the lines shown stay, so the
+    // list does not jump while the child watches it.
+    if (lines.size() == lines_.size() && hints.size() == hints_.size() &&
+        (lines.empty() || (lines.back() == lines_.back() && hints.back() == hints_.back())))
+        return;
+    std::size_t keep = 0;
+    const std::size_t common = std::min(lines.size(), lines_.size());
+    while (keep < common && lines[keep] == lines_[keep] &&
+           (keep < hints.size() ? std::optional(hints[keep]) : std::nullopt) ==
+               (keep < hints_.size() ? std::optional(hints_[keep]) : std::nullopt))
+        ++keep;
+    lines_ = lines;
+    hints_ = hints;
+    if (list_) fill(keep);
+}
+
+void LessonLinesWindow::fill(std::size_t from) {
+    // Each line an item, its hint an item of its own under it; both carry
+    // the line's index.
+    ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    int count = int(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    while (count > 0 && std::size_t(::SendMessageW(list_, LB_GETITEMDATA, WPARAM(count - 1), 0)) >= from)
+        ::SendMessageW(list_, LB_DELETESTRING, WPARAM(--count), 0);
+    for (std::size_t i = from; i < lines_.size(); ++i) {
+        const std::wstring text = std::to_wstring(i + 1) + L"  " + widenCp1252(lines_[i]);
+        LRESULT at = ::SendMessageW(list_, LB_ADDSTRING, 0, LPARAM(text.c_str()));
+        ::SendMessageW(list_, LB_SETITEMDATA, WPARAM(at), LPARAM(i));
+        if (i < hints_.size() && hints_[i]) {
+            const std::wstring hint = L"        " + widen(*hints_[i]);
+            at = ::SendMessageW(list_, LB_ADDSTRING, 0, LPARAM(hint.c_str()));
+            ::SendMessageW(list_, LB_SETITEMDATA, WPARAM(at), LPARAM(i));
+        }
+    }
+    count = int(::SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    if (count > 0) ::SendMessageW(list_, LB_SETTOPINDEX, WPARAM(count - 1), 0);
+    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list_, nullptr, TRUE);
+}
+
+void LessonLinesWindow::toggle() {
+    if (visible()) {
+        ::ShowWindow(hwnd_, SW_HIDE);
+        return;
+    }
+    if (!hwnd_) {
+        create();
+        if (!hwnd_) return;
+    }
+    // Beside the main window when there is room, always on its screen.
+    RECT main{}, me{};
+    ::GetWindowRect(owner_, &main);
+    ::GetWindowRect(hwnd_, &me);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ::GetMonitorInfoW(::MonitorFromWindow(owner_, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const RECT free = mi.rcWork;
+    const int w = me.right - me.left;
+    int x = main.right + 8;
+    if (x + w > free.right) x = free.right - w - 20;
+    ::SetWindowPos(hwnd_, nullptr, std::max<int>(x, free.left), std::max<int>(main.top, free.top), 0, 0,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    // Shown without the keyboard: the child goes on typing in the box.
+    ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+}
+
+void LessonLinesWindow::choose() {
+    const LRESULT at = ::SendMessageW(list_, LB_GETCURSEL, 0, 0);
+    if (at == LB_ERR) return;
+    const std::size_t i = std::size_t(::SendMessageW(list_, LB_GETITEMDATA, WPARAM(at), 0));
+    if (i < lines_.size() && onChosen) onChosen(lines_[i]);
+}
+
+LRESULT CALLBACK LessonLinesWindow::listProc(HWND list, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+    if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(list, listProc, 1);
+    const LRESULT r = ::DefSubclassProc(list, msg, wp, lp);
+    // A click chooses, even on the line already selected; the arrows only
+    // move the selection.
+    if (msg == WM_LBUTTONUP) reinterpret_cast<LessonLinesWindow*>(self)->choose();
+    return r;
+}
+
+LRESULT CALLBACK LessonLinesWindow::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<LessonLinesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(self));
+    }
+    auto* self = reinterpret_cast<LessonLinesWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
+    return self->handle(msg, wp, lp);
+}
+
+LRESULT LessonLinesWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_SIZE:
+        if (list_) {
+            const int pad = 4 * scale_;
+            ::MoveWindow(list_, pad, pad, std::max(10, LOWORD(lp) - 2 * pad), std::max(10, HIWORD(lp) - 2 * pad),
+                         TRUE);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (list_) ::SetFocus(list_);
+        return 0;
+    case WM_VKEYTOITEM:
+        if (LOWORD(wp) == VK_RETURN) {
+            choose();
+            return -2;
+        }
+        if (LOWORD(wp) == VK_ESCAPE) {
+            ::SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+            return -2;
+        }
+        return -1;
+    case WM_CLOSE:
+        ::ShowWindow(hwnd_, SW_HIDE);
+        if (::IsWindowEnabled(owner_)) ::SetForegroundWindow(owner_);
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace pintaluz::win
