@@ -13,6 +13,7 @@
 #include "platform/examples.h"
 #include "platform/line_reader.h"
 #include "platform/texts.h"
+#include "web/json_text.h"
 #include "web/web_session.h"
 
 using namespace pintaluz;
@@ -27,29 +28,6 @@ const char* give(std::string s) {
     return given.c_str();
 }
 
-void appendJson(std::string& out, std::string_view s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    out += '"';
-}
-
-void appendField(std::string& out, std::string_view key, std::string_view value) {
-    if (out.size() > 1) out += ',';
-    appendJson(out, key);
-    out += ':';
-    appendJson(out, value);
-}
 
 LineSession& lines() { return pageSession().lines(); }
 
