@@ -215,7 +215,7 @@ void MainWindow::buildMenus() {
             // being grey, rather than doing nothing when chosen.
             const bool missing = m.name == "mnuAula" && !speedOf(e.name) && e.name != "mnuSalvarAula" &&
                                  e.name != "mnuAbrirAula" && e.name != "mnuProximoAluno" && e.name != "mnuExemplos" &&
-                                 e.name != "mnuLinhasAula";
+                                 e.name != "mnuLinhasAula" && e.name != "mnuTelaCheia";
             ::AppendMenuW(popup, MF_STRING | (missing ? MF_GRAYED : 0), id, text.c_str());
             if (!e.group.empty()) {
                 MENUITEMINFOW info{};
@@ -235,6 +235,7 @@ HACCEL MainWindow::makeAccelerators() const {
     for (std::size_t i = 0; i < menuNames_.size(); ++i) {
         const WORD id = WORD(kFirstMenuId + i);
         if (menuNames_[i] == L"mnuLinhasAula") keys.push_back(ACCEL{FCONTROL | FVIRTKEY, 'L', id});
+        if (menuNames_[i] == L"mnuTelaCheia") keys.push_back(ACCEL{FVIRTKEY, VK_F11, id});
     }
     return keys.empty() ? nullptr : ::CreateAcceleratorTableW(keys.data(), int(keys.size()));
 }
@@ -454,6 +455,43 @@ void MainWindow::toggleLessonLines() {
     }
     lessonLines_->showLines(session_->history(), session_->historyHints());
     lessonLines_->toggle();
+}
+
+void MainWindow::toggleFullScreen() {
+    if (ending_) return;
+    if (!fullScreen_) {
+        // The whole canvas and the box under it, at the largest whole scale
+        // the monitor takes; the canvas pixels, and so the coordinates, stay.
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &mi);
+        const RECT m = mi.rcMonitor;
+        const int w = std::max(design::kCanvasWidth, design::kCommandBox.x + design::kCommandBox.width);
+        const int h = std::max(design::kCanvasHeight, design::kCommandBox.y + design::kCommandBox.height);
+        const int s = std::max(1, std::min(int(m.right - m.left) / w, int(m.bottom - m.top) / h));
+        ::GetWindowRect(hwnd_, &windowedRect_);
+        windowedScale_ = scale_;
+        fullScreen_ = true;
+        scale_ = s;
+        ::SetMenu(hwnd_, nullptr);
+        ::SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR((kStyle & ~(WS_CAPTION | WS_THICKFRAME)) | WS_POPUP | WS_VISIBLE));
+        ::SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top, SWP_FRAMECHANGED);
+    } else {
+        fullScreen_ = false;
+        scale_ = windowedScale_;
+        ::SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(kStyle | WS_VISIBLE));
+        ::SetMenu(hwnd_, menu_);
+        const RECT& r = windowedRect_;
+        ::SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                       SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    layOut();
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    host_.pixelCanvas().growTo((client.right + scale_ - 1) / scale_, (client.bottom + scale_ - 1) / scale_);
+    present();
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    ::SetFocus(box_);
 }
 
 void MainWindow::nextChild() {
@@ -751,7 +789,9 @@ LRESULT MainWindow::boxMessage(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
         const wchar_t c = wchar_t(wp);
         switch (c) {
         case 0x1B:  // Esc
-            if (startupDone_) {
+            if (fullScreen_ && !busy) {
+                toggleFullScreen();
+            } else if (startupDone_) {
                 session_->escape();
                 applyEffects();
             }
@@ -989,6 +1029,8 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             chooseExample();
         } else if (name == L"mnuLinhasAula") {
             toggleLessonLines();
+        } else if (name == L"mnuTelaCheia") {
+            toggleFullScreen();
         } else if (const auto speed = speedOf(narrow(name))) {
             session_->setSpeed(*speed);
             // The group's entries are next to each other: the first and last ids bound it.
@@ -1042,6 +1084,7 @@ LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     case WM_GETMINMAXINFO: {
+        if (fullScreen_) break;
         // Never smaller than the design: the command box and the help object stay in sight.
         const RECT o = outerFor(design::kCanvasWidth * scale_, design::kCanvasHeight * scale_, dpiOf(hwnd_));
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);

@@ -107,6 +107,7 @@ private:
     void nextChild();  // «Próximo aluno»
     void chooseExample();  // «Exemplos…»
     void toggleLessonLines();  // «Linhas desta aula»
+    void toggleFullScreen();   // «Tela cheia»
     HACCEL makeAccelerators() const;
     // The keys of the other windows and the menu's shortcuts, before a
     // message is dispatched.
@@ -120,6 +121,9 @@ private:
     std::unique_ptr<ReferenceWindow> reference_;  // made when first asked for
     std::unique_ptr<LessonLinesWindow> lessonLines_;  // made when first asked for
     HACCEL accelerators_ = nullptr;
+    bool fullScreen_ = false;
+    RECT windowedRect_{};  // the window and its scale before «Tela cheia»
+    int windowedScale_ = 1;
     HWND hwnd_ = nullptr;
     HWND box_ = nullptr;
     HWND help_ = nullptr;

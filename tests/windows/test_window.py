@@ -3,8 +3,8 @@ prompt and the greeting, the README's first lesson typed in lower case, a
 name with accents, a long figure stopped with Esc, undo and redo, paste,
 SALVAR then ABRIR, the help object, the reference and its search (F1), the
 about box, the slower speeds, Up, «Salvar aula», «Próximo aluno»,
-«Exemplos…», «Linhas desta aula», and "&Sair", which offers to save the
-drawing first. Each drawing is compared, pixel by pixel, with
+«Exemplos…», «Linhas desta aula», «Tela cheia», and "&Sair", which offers
+to save the drawing first. Each drawing is compared, pixel by pixel, with
 pintaluz-lote.exe's."""
 
 import os
@@ -277,6 +277,21 @@ def test(ctx):
     win.send_line("f 30")
     lines.append("F 30")
     expect(ctx, win, lines, "proximo_aluno_f30")
+
+    # «Tela cheia» (F11): borderless over the screen, the canvas at its
+    # corner, at the largest whole scale that fits (1 on this screen), the
+    # drawing where it was; F11 brings the window back.
+    windowed, size = win.outer(), win.janela()
+    menu(ctx, win, "F11")
+    harness.wait_for("a tela cheia", lambda: tuple(win.outer()) == (0, 0, 1024, 768), 10)
+    if win.locate_canvas() != (0, 0):
+        raise harness.Failure("na tela cheia a tela não começa no canto: %s" % (win.canvas_at,))
+    picture, state = ctx.lote.render(lines, janela=size, nome=NAME)
+    win.expect_canvas(picture, masks=[harness.arrow_mask(state)], name="tela_cheia")
+    menu(ctx, win, "F11")
+    harness.wait_for("a janela de volta", lambda: tuple(win.outer()) == tuple(windowed), 10)
+    win.locate_canvas()
+    expect(ctx, win, lines, "fora_da_tela_cheia")
 
     # "&Sair" with a drawing not saved asks first; Enter saves it, under the
     # free name offered or the one typed, and the program ends.
