@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Pintaluz's performance figures, as in docs/desempenho.md.
 
-    python3 bench/medir.py [--build build] [--runs 5] [motor] [lote] [janela] [devagar]
+    python3 bench/medir.py [--build build] [--runs 5] [--site build-web/site] [motor] [lote] [janela] [devagar] [metas]
 
 motor:  the engine alone (engine_bench), moves per second against the bare
         reference turtle of bench/reference.h with the same pen width.
@@ -15,6 +15,13 @@ janela: the window under Xvfb (its own server unless DISPLAY is set), with
         PINTALUZ_MEDIR=1: start-up to the name prompt, ARVORE 18 from Enter to
         the last frame, frames per second, and Esc to the figure stopping,
         Esc sent by xdotool as a synthetic key event.
+metas:  the five goals of the third performance round in one run, with the
+        machine's state at the time: «ARVORE 20», «ESPIRAL 91» × 2000 and
+        «CIRCULOE 100» × 20 000 against pintaluz-referencia (pairs in turn,
+        pinned to one processor where taskset exists); the page's first
+        «ARVORE 18» against pintaluz-lote (bench/web/medir.mjs, with --site);
+        the window's resident memory after 2 000 typed lines
+        (bench/memoria_janela.py).
 devagar: the window under Xvfb at «Aula > Velocidade: Devagar» (chosen by
         the menu's keys): FRENTE 100 from Enter to its end, the frames per
         second meanwhile, and the CPU the window takes while it walks.
@@ -352,10 +359,76 @@ def devagar(bindir, runs, tmp):
     print(f"| CPU do processo enquanto ela anda (0,8 s depois do Enter) | {median(cpu):.0f} % | |")
 
 
+# --- metas -------------------------------------------------------------------
+
+def load():
+    return os.getloadavg()[0]
+
+
+def metas(bindir, runs, tmp, site):
+    exe = os.path.join(bindir, "pintaluz-lote")
+    ref = os.path.join(bindir, "pintaluz-referencia")
+    # One processor for both sides of a pair: on a shared machine a move to
+    # another core is noise, not the program.
+    pin = ["taskset", "-c", str(os.cpu_count() - 1)] if shutil.which("taskset") else []
+    out = os.path.join(tmp, "metas.bmp")
+    rows = (
+        ("«ARVORE 20»", "ARVORE 20", ["arvore", "20"]),
+        ("«ESPIRAL 91» × 2000", "\n".join(["ESPIRAL 91"] * 2000), ["espiral", "91", "1", "2000"]),
+        ("«CIRCULOE 100» × 20 000", "\n".join(["CIRCULOE 100"] * 20000), ["circulo", "100", "1", "20"]),
+    )
+    print(f"Carga da máquina no começo: {load():.1f} em {os.cpu_count()} processadores")
+    print()
+    print("| Medida | pintaluz-lote (s de CPU, mediana) | referência (idem) | lote ÷ referência (mediana par a par) | Objetivo |")
+    print("|---|---|---|---|---|")
+    for label, text, args in rows:
+        path = script(tmp, text)
+        lote_cmd = pin + [exe, "--saida", out, path]
+        ref_cmd = pin + [ref] + args
+        run_process(lote_cmd)
+        run_process(ref_cmd)
+        a, b, ratios = [], [], []
+        for _ in range(max(runs, 7)):
+            ca = run_process(lote_cmd)[1]
+            cb = run_process(ref_cmd)[1]
+            a.append(ca)
+            b.append(cb)
+            ratios.append(ca / max(cb, 1e-3))
+        r = median(ratios)
+        print(f"| {label} | {median(a):.3f} | {median(b):.3f} | {r:.2f} | ≤ 1,2 {'(sim)' if r <= 1.2 else '(**não**)'} |")
+    if site:
+        mjs = os.path.join(HERE, "web", "medir.mjs")
+        res = subprocess.run(["node", mjs, "--site", site, "--lote", exe, "--vezes", str(max(runs, 5))],
+                             capture_output=True, text=True)
+        line = next((l for l in res.stdout.splitlines() if l.startswith("ARVORE 18:")), None)
+        if line is None:
+            print(f"| a página, «ARVORE 18» | (falhou: {res.stderr.strip()[-200:]}) | | | ≤ 1,5 |")
+        else:
+            ratio = float(line.split("razão")[1].split()[0])
+            page = line.split("página")[1].split("ms")[0].strip()
+            lote_ms = line.split("pintaluz-lote")[1].split("ms")[0].strip()
+            print(f"| a página, primeira «ARVORE 18» (ms do Enter ao último quadro) | {lote_ms} ms | | "
+                  f"página {page} ms ÷ lote: {ratio:.2f} | ≤ 1,5 {'(sim)' if ratio <= 1.5 else '(**não**)'} |")
+    if shutil.which("Xvfb") and shutil.which("xdotool"):
+        res = subprocess.run([sys.executable, os.path.join(HERE, "memoria_janela.py"), "--build",
+                              os.path.dirname(bindir), "--linhas", "2000", "--bloco", "500"],
+                             capture_output=True, text=True)
+        last = [l.split() for l in res.stdout.splitlines() if l.split() and l.split()[0].isdigit()]
+        if last:
+            rss = float(last[-1][1])
+            print(f"| a janela, VmRSS depois de {last[-1][0]} linhas | {rss:.1f} MiB | | | ≤ 50 MiB "
+                  f"{'(sim)' if rss <= 50 else '(**não**)'} |")
+        else:
+            print(f"| a janela, VmRSS | (falhou: {res.stderr.strip()[-200:]}) | | | ≤ 50 MiB |")
+    print()
+    print(f"Carga da máquina no fim: {load():.1f}")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build"))
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--site", help="the web edition's site folder, for metas")
     ap.add_argument("parts", nargs="*", default=["motor", "lote", "janela"])
     a = ap.parse_args()
     bindir = os.path.join(os.path.abspath(a.build), "bin")
@@ -379,6 +452,8 @@ def main():
             janela(bindir, a.runs, tmp)
         if "devagar" in a.parts:
             devagar(bindir, a.runs, tmp)
+        if "metas" in a.parts:
+            metas(bindir, a.runs, tmp, a.site and os.path.abspath(a.site))
 
 
 if __name__ == "__main__":
