@@ -90,13 +90,8 @@ constexpr std::string_view kRepita = "REPITA", kAprenda = "APRENDA", kSe = "SE",
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-// Letters of Windows-1252, either case, and the digits and _ after the first.
-bool isLetter(char ch) {
-    const auto c = std::uint8_t(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    if (c >= 0xC0 && c != 0xD7 && c != 0xF7) return true;
-    return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
-}
+using cp1252::isLetter;
+// A letter first, then letters, digits and _.
 bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
 bool isName(std::string_view w) {

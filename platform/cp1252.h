@@ -21,4 +21,13 @@ std::string toUtf8(std::string_view text);
 // malformed bytes, `droppedUnmapped` valid characters outside the set.
 std::string fromUtf8(std::string_view utf8, int* droppedInvalid = nullptr, int* droppedUnmapped = nullptr);
 
+// The set's letters, either case: what a command or procedure name may be
+// spelled with. Inline: the program reader asks it of every byte.
+constexpr bool isLetter(char ch) {
+    const auto c = std::uint8_t(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c >= 0xC0 && c != 0xD7 && c != 0xF7) return true;  // not × nor ÷
+    return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+}
+
 }  // namespace pintaluz::cp1252

@@ -35,5 +35,14 @@ TEST(Cp1252, DropsMalformedAndUnmappedInput) {
     EXPECT_EQ(invalid, 1);
 }
 
+TEST(Cp1252, LettersAreTheAlphabetsOfTheSet) {
+    // Š Œ Ž š œ ž Ÿ, and À and ÿ at the ends of the accented run.
+    const std::string letters = "AZaz\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xC0\xC7\xE3\xFF";
+    // Digits, _, the ASCII beside the letters, € ‹ › ¿, ƒ ª µ º, × and ÷.
+    const std::string others = "09_@[`{ \x80\x8B\x9B\xBF\x83\xAA\xB5\xBA\xD7\xF7";
+    for (char c : letters) EXPECT_TRUE(cp1252::isLetter(c)) << int(std::uint8_t(c));
+    for (char c : others) EXPECT_FALSE(cp1252::isLetter(c)) << int(std::uint8_t(c));
+}
+
 }  // namespace
 }  // namespace pintaluz
