@@ -2,6 +2,7 @@
 
 #include <array>
 #include <type_traits>
+#include <vector>
 #include <utility>
 
 #include "interpreter/command_table.h"
@@ -115,10 +116,25 @@ std::string plainLetters(std::string_view word) {
     return plain;
 }
 
+namespace {
+
+// The table's rows by the first letter of their names, each list in the
+// table's order: a line is compared only with the names it could begin with.
+struct RowsByLetter {
+    std::array<std::vector<const CommandRow*>, 256> rows;
+    RowsByLetter() {
+        for (const CommandRow& row : commandTable()) rows[std::uint8_t(row.name[0])].push_back(&row);
+    }
+};
+
+}  // namespace
+
 const CommandRow* findCommand(std::string_view line) {
-    for (const CommandRow& row : commandTable())
-        if (line.size() >= std::size_t(row.compared()) && line.substr(0, std::size_t(row.compared())) == row.name)
-            return &row;
+    static const RowsByLetter byLetter;
+    if (line.empty()) return nullptr;
+    for (const CommandRow* row : byLetter.rows[std::uint8_t(line[0])])
+        if (line.size() >= std::size_t(row->compared()) && line.substr(0, std::size_t(row->compared())) == row->name)
+            return row;
     // ÁRVORE, CÍRCULOE: a whole name written with its accents, which no name
     // begins. Each letter stays one character, so the parameter stands where
     // it would after the plain name.

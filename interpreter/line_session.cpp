@@ -465,7 +465,8 @@ void LineSession::typeQueued(std::int64_t deadline) {
 void LineSession::runFigure(std::int64_t deadline) {
     std::int64_t at = clock_.nowNs();
     do {
-        std::uint64_t n = chunk_;
+        // With no deadline the clock has nothing to say: the figure in one go.
+        std::uint64_t n = deadline == kForever ? std::numeric_limits<std::uint64_t>::max() : chunk_;
         if (limited_) n = std::min(n, limit_ - std::min(limit_, spent_));
         const std::uint64_t ran = n ? runSome(n) : 0;
         spent_ += ran;
@@ -503,10 +504,12 @@ void LineSession::endLine(bool stopped) {
     if (keeping_.undo) undo_.afterLine(*engine_);
     if (line_ && line_->picture == PictureOutcome::Done) savedChanges_ = host_.canvas().pixelChanges();
     std::optional<std::string> said;
-    if (keeping_.hints) said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
-    // «REPETE 4 [F 10]» ran the row RE: the word meant is the language's.
-    if (!program_ && line_)
-        if (auto slip = languageSlipHint(line_->line)) said = std::move(slip);
+    if (keeping_.hints) {
+        said = program_ ? program_->hint() : line_ ? hintFor(*line_) : std::nullopt;
+        // «REPETE 4 [F 10]» ran the row RE: the word meant is the language's.
+        if (!program_ && line_)
+            if (auto slip = languageSlipHint(line_->line)) said = std::move(slip);
+    }
     program_.reset();
     // What ran is not what was typed: that comes first.
     if (lineWasCut_) said = texts::boxLineCut(design::kMaxLineCharacters);

@@ -30,6 +30,10 @@ private:
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 10^0 to 10^22, every one exact in a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double readRadix(Cursor& c, int base) {
     std::uint64_t v = 0;
     bool tooWide = false;
@@ -108,7 +112,17 @@ double LerNumero(std::string_view text) {
         }
     }
     if (digits.empty()) return negative ? -0.0 : 0.0;
-    const double v = decimalToDouble(digits, exponent);
+    double v;
+    if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
+        // Both the digits (below 2^53) and the power of ten are exact
+        // doubles: one multiplication or division rounds them once, to
+        // the nearest, as the general reading does.
+        std::uint64_t m = 0;
+        for (char d : digits) m = m * 10 + std::uint64_t(d - '0');
+        v = exponent >= 0 ? double(m) * kPowersOfTen[exponent] : double(m) / kPowersOfTen[-exponent];
+    } else {
+        v = decimalToDouble(digits, exponent);
+    }
     return negative ? -v : v;
 }
 

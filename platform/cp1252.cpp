@@ -54,9 +54,18 @@ std::string toUtf8(std::string_view text) {
 
 std::string fromUtf8(std::string_view s, int* droppedInvalid, int* droppedUnmapped) {
     std::string out;
+    out.reserve(s.size());
     int invalid = 0, unmapped = 0;
     std::size_t i = 0;
     while (i < s.size()) {
+        // A run of ASCII, as nearly every script line is: copied as it is.
+        std::size_t ascii = i;
+        while (ascii < s.size() && std::uint8_t(s[ascii]) < 0x80) ++ascii;
+        if (ascii > i) {
+            out.append(s.data() + i, ascii - i);
+            i = ascii;
+            continue;
+        }
         const auto b0 = std::uint8_t(s[i]);
         int len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
         char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);

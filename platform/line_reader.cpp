@@ -42,6 +42,28 @@ bool LineReader::put(char byte) {
     return false;
 }
 
+std::size_t LineReader::putPlain(const char* bytes, std::size_t n) {
+    if (ended_) return 0;
+    std::size_t i = 0;
+    if (line_.cut) {
+        while (i < n && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+    } else {
+        const std::size_t roomBytes = 4 * maxCharacters_ - line_.bytes.size();
+        std::size_t characters = characters_;
+        for (; i < n && i < roomBytes; ++i) {
+            const char byte = bytes[i];
+            if (byte == '\n' || byte == '\r') break;
+            const bool continuation = (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+            if (!continuation && characters == maxCharacters_) break;
+            characters += !continuation;
+        }
+        characters_ = characters;
+        line_.bytes.append(bytes, i);
+    }
+    if (i) pending_ = true;
+    return i;
+}
+
 bool LineReader::finish() {
     afterCr_ = false;
     if (!pending_) return false;
@@ -87,8 +109,10 @@ ScriptLines::ScriptLines(Source read, std::string shown, std::size_t maxCharacte
 
 std::optional<DecodedLine> ScriptLines::next() {
     for (;;) {
-        while (at_ < end_)
-            if (reader_.put(buffer_[at_++])) return give();
+        while (at_ < end_) {
+            at_ += reader_.putPlain(buffer_.data() + at_, end_ - at_);
+            if (at_ < end_ && reader_.put(buffer_[at_++])) return give();
+        }
         if (ended_) return std::nullopt;
         if (buffer_.empty()) buffer_.resize(kReadChunk);
         if (beforeRead) beforeRead();

@@ -33,6 +33,10 @@ public:
     // One byte. True when it ended a line, which line() then holds until the
     // next call.
     bool put(char byte);
+    // As many of `bytes` as put() would take without ending or cutting the
+    // line, taken at once (none at the start of a line): how many. The rest
+    // goes to put().
+    std::size_t putPlain(const char* bytes, std::size_t n);
     // The input has ended: true when an unended last line is left, which
     // line() then holds.
     bool finish();

@@ -185,6 +185,26 @@ TEST(LerNumero, RandomTextsAgreeWithTheCLibraryInTheCLocale) {
     }
 }
 
+// The numbers people type, up to 15 digits with a point anywhere, read on
+// a shorter path than long ones: at and past both ends of that path too.
+TEST(LerNumero, ShortNumbersAgreeWithTheCLibraryToo) {
+    std::mt19937_64 rng(4321);
+    auto pick = [&](std::size_t n) { return std::size_t(rng() % n); };
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits;
+        for (std::size_t n = 1 + pick(17); n > 0; --n) digits += char('0' + pick(10));
+        std::string text = pick(4) == 0 ? "-" : "";
+        const std::size_t point = pick(digits.size() + 1);
+        text += digits.substr(0, point) + "." + digits.substr(point);
+        if (pick(2)) text += "E" + std::to_string(int(pick(61)) - 30);
+        const double want = referenceRead(text);
+        const double got = LerNumero(text);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+            << "\u00ab" << text << "\u00bb: " << got << " instead of " << want;
+        if (HasFailure()) return;
+    }
+}
+
 TEST(LerNumero, AtTheBottomOfTheDoubleRange) {
     // Halfway to the smallest subnormal goes to 0; just above, to it.
     EXPECT_EQ(LerNumero("2.4703282292062327E-324"), 0.0);

@@ -18,7 +18,9 @@ struct Read {
     std::vector<std::uint64_t> numbers, cut;
 };
 
-Read readAll(const std::string& bytes, std::size_t max = 5) {
+// `bulk`: the plain bytes of a line taken at once, each end and cut by put(),
+// as ScriptLines reads; otherwise a byte at a time.
+Read readAll(const std::string& bytes, std::size_t max = 5, bool bulk = false) {
     LineReader r(max);
     Read out;
     auto take = [&] {
@@ -26,8 +28,10 @@ Read readAll(const std::string& bytes, std::size_t max = 5) {
         out.numbers.push_back(r.line().number);
         if (r.line().cut) out.cut.push_back(r.line().number);
     };
-    for (char c : bytes)
-        if (r.put(c)) take();
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bulk) i += r.putPlain(bytes.data() + i, bytes.size() - i);
+        if (i < bytes.size() && r.put(bytes[i++])) take();
+    }
     if (r.finish()) take();
     return out;
 }
@@ -50,12 +54,13 @@ TEST(LineReader, LfCrAndCrLfEachEndOneLine) {
         {"a\r", {"a"}},
         {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
-    for (const Case& c : cases) {
-        const Read r = readAll(c.bytes, 100);
-        EXPECT_EQ(r.lines, c.lines);
-        for (std::size_t i = 0; i < r.numbers.size(); ++i) EXPECT_EQ(r.numbers[i], i + 1);
-        EXPECT_TRUE(r.cut.empty());
-    }
+    for (const Case& c : cases)
+        for (bool bulk : {false, true}) {
+            const Read r = readAll(c.bytes, 100, bulk);
+            EXPECT_EQ(r.lines, c.lines) << bulk;
+            for (std::size_t i = 0; i < r.numbers.size(); ++i) EXPECT_EQ(r.numbers[i], i + 1);
+            EXPECT_TRUE(r.cut.empty());
+        }
 }
 
 TEST(LineReader, ALongLineKeepsItsFirstCharactersWhole) {
@@ -76,12 +81,13 @@ TEST(LineReader, ALongLineKeepsItsFirstCharactersWhole) {
          {std::string(20, '\x80'), "z"}, {1}},
         {"the last line, cut and unended", "ab\nabcdefghij", {"ab", "abcde"}, {2}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Read r = readAll(c.bytes);
-        EXPECT_EQ(r.lines, c.lines);
-        EXPECT_EQ(r.cut, c.cut);
-    }
+    for (const Case& c : cases)
+        for (bool bulk : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bulk ? ", in bulk" : ""));
+            const Read r = readAll(c.bytes, 5, bulk);
+            EXPECT_EQ(r.lines, c.lines);
+            EXPECT_EQ(r.cut, c.cut);
+        }
 }
 
 // Memory stays with the limit however long the line: what is skipped is
