@@ -144,7 +144,8 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
     Engine& e = session.engine();
     e.state.userName = cp1252::fromUtf8(o.userName);
     if (o.limit) session.setPrimitiveLimit(*o.limit);
-    if (o.state) out << stateJson(e, std::nullopt, std::nullopt) << '\n';
+    StateRecords records;
+    if (o.state) out << records.write(e, std::nullopt, std::nullopt) << '\n';
 
     const std::string me = "pintaluz-lote: ";
     int status = kBatchOk;
@@ -173,7 +174,7 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
             // A SALVAR or ABRIR with no name saved or opened nothing either.
             if (ended.report.picture && *ended.report.picture != PictureOutcome::Done)
                 status = std::max(status, int(kBatchPictureFailed));
-            if (o.state && record) out << stateJson(e, ended.report.line, message) << '\n';
+            if (o.state && record) out << records.write(e, ended.report.line, message) << '\n';
             if (ended.limitReached) {
                 err << me << texts::limitReached(*o.limit, number) << '\n';
                 return false;

@@ -1,7 +1,12 @@
 #include "batch/state_json.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 #include <cmath>
 
+#include "platform/bit_cast.h"
 #include "platform/cp1252.h"
 #include "platform/float_text.h"
 
@@ -27,8 +32,27 @@ void appendString(std::string& out, const std::string& utf8) {
     out += '"';
 }
 
-void appendRgb(std::string& out, Rgb c) {
-    out += '[' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ']';
+// The numbers between the texts go through a buffer of this size: well
+// beyond the longest they can take.
+constexpr std::size_t kNumbersRoom = 2048;
+
+template <std::size_t N>
+char* put(char* at, const char (&literal)[N]) {
+    std::memcpy(at, literal, N - 1);
+    return at + N - 1;
+}
+
+char* putInt(char* at, int v) { return std::to_chars(at, at + 16, v).ptr; }
+
+char* putRgb(char* at, Rgb c) {
+    *at++ = '[';
+    at = putInt(at, c.r);
+    *at++ = ',';
+    at = putInt(at, c.g);
+    *at++ = ',';
+    at = putInt(at, c.b);
+    *at++ = ']';
+    return at;
 }
 
 const char* modeName(DrawMode m) {
@@ -47,45 +71,86 @@ std::string floatText(float v) {
     return shortestText(v);
 }
 
-std::string stateJson(const Engine& e, const std::optional<std::string>& line,
-                       const std::optional<std::string>& message) {
+char* StateRecords::putFloat(char* at, std::size_t slot, float v) {
+    KnownText& k = floats_[slot];
+    const auto bits = bitCast<std::uint32_t>(v);
+    if (!k.known || k.bits != bits) {
+        const std::string text = floatText(v);
+        k.size = std::uint8_t(std::min(text.size(), sizeof k.text));
+        std::memcpy(k.text, text.data(), k.size);
+        k.bits = bits;
+        k.known = true;
+    }
+    std::memcpy(at, k.text, k.size);
+    return at + k.size;
+}
+
+const std::string& StateRecords::write(const Engine& e, const std::optional<std::string>& line,
+                                       const std::optional<std::string>& message) {
     const TurtleState& s = e.state;
-    std::string o = "{\"line\":";
+    std::string& o = out_;
+    o = "{\"line\":";
     if (line) appendString(o, cp1252::toUtf8(*line));
     else o += "null";
-    o += ",\"posX\":" + floatText(s.posX);
-    o += ",\"posY\":" + floatText(s.posY);
-    o += ",\"heading\":" + floatText(s.heading);
-    o += ",\"originX\":" + floatText(s.originX);
-    o += ",\"originY\":" + std::to_string(s.originY);
-    o += ",\"penColor\":";
-    appendRgb(o, s.penColor);
-    o += ",\"backgroundColor\":";
-    appendRgb(o, s.backgroundColor);
-    o += ",\"userName\":";
+    char numbers[kNumbersRoom];
+    char* at = put(numbers, ",\"posX\":");
+    at = putFloat(at, 0, s.posX);
+    at = put(at, ",\"posY\":");
+    at = putFloat(at, 1, s.posY);
+    at = put(at, ",\"heading\":");
+    at = putFloat(at, 2, s.heading);
+    at = put(at, ",\"originX\":");
+    at = putFloat(at, 3, s.originX);
+    at = put(at, ",\"originY\":");
+    at = putInt(at, s.originY);
+    at = put(at, ",\"penColor\":");
+    at = putRgb(at, s.penColor);
+    at = put(at, ",\"backgroundColor\":");
+    at = putRgb(at, s.backgroundColor);
+    at = put(at, ",\"userName\":");
+    o.append(numbers, at);
     appendString(o, cp1252::toUtf8(s.userName));
-    o += ",\"hintCount\":" + std::to_string(s.hintCount);
-    o += ",\"turtle\":[";
+    at = put(numbers, ",\"hintCount\":");
+    at = putInt(at, s.hintCount);
+    at = put(at, ",\"turtle\":[");
+    static_assert(std::tuple_size_v<decltype(e.turtle)> * 4 + 4 <= std::tuple_size_v<decltype(floats_)>);
     for (std::size_t i = 0; i < e.turtle.size(); ++i) {
         const LineShape& l = e.turtle[i];
-        if (i) o += ',';
-        o += "{\"x1\":" + floatText(l.x1) + ",\"y1\":" + floatText(l.y1) + ",\"x2\":" + floatText(l.x2) +
-             ",\"y2\":" + floatText(l.y2) + ",\"visible\":" + (l.visible ? "true" : "false") + ",\"color\":";
-        appendRgb(o, l.color);
-        o += std::string(",\"style\":") + (l.style == LineStyle::Dotted ? "\"dotted\"" : "\"solid\"") + '}';
+        if (i) *at++ = ',';
+        at = put(at, "{\"x1\":");
+        at = putFloat(at, 4 + 4 * i, l.x1);
+        at = put(at, ",\"y1\":");
+        at = putFloat(at, 5 + 4 * i, l.y1);
+        at = put(at, ",\"x2\":");
+        at = putFloat(at, 6 + 4 * i, l.x2);
+        at = put(at, ",\"y2\":");
+        at = putFloat(at, 7 + 4 * i, l.y2);
+        at = l.visible ? put(at, ",\"visible\":true,\"color\":") : put(at, ",\"visible\":false,\"color\":");
+        at = putRgb(at, l.color);
+        at = l.style == LineStyle::Dotted ? put(at, ",\"style\":\"dotted\"}") : put(at, ",\"style\":\"solid\"}");
     }
     const Host& host = e.host;  // the state is only read
     const Canvas& c = host.canvas();
-    o += "],\"canvas\":{\"background\":";
-    appendRgb(o, c.background());
-    o += ",\"penWidth\":" + std::to_string(c.penWidth());
-    o += std::string(",\"mode\":\"") + modeName(c.mode()) + '"';
-    o += std::string(",\"picture\":") + (c.hasPicture() ? "true" : "false") + '}';
-    o += ",\"message\":";
+    at = put(at, "],\"canvas\":{\"background\":");
+    at = putRgb(at, c.background());
+    at = put(at, ",\"penWidth\":");
+    at = putInt(at, c.penWidth());
+    at = put(at, ",\"mode\":\"");
+    const std::string_view mode = modeName(c.mode());
+    at = std::copy(mode.begin(), mode.end(), at);
+    at = c.hasPicture() ? put(at, "\",\"picture\":true}") : put(at, "\",\"picture\":false}");
+    at = put(at, ",\"message\":");
+    o.append(numbers, at);
     if (message) appendString(o, *message);
     else o += "null";
     o += '}';
     return o;
+}
+
+std::string stateJson(const Engine& e, const std::optional<std::string>& line,
+                       const std::optional<std::string>& message) {
+    StateRecords records;
+    return records.write(e, line, message);
 }
 
 }  // namespace pintaluz
