@@ -1,12 +1,12 @@
 #include "windows/about_box.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "platform/design.h"
 #include "pintaluz/version.h"
 #include "platform/texts.h"
 #include "resources/about/flower.h"
+#include "windows/side_windows.h"
 #include "windows/wide.h"
 
 namespace pintaluz::win {
@@ -134,9 +134,7 @@ void runAboutBox(HWND owner, int scale, const std::string& drawingsFolder) {
     b.scale = scale;
     b.folderLine = widen(texts::drawingsAreIn(drawingsFolder));
     b.flower = aboutFlower();  // built afresh each time, as the box is
-    b.font = ::CreateFontW(-int(std::lround(8.0 * 96 * scale / 72.0)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg");
+    b.font = scaledFont(L"MS Shell Dlg", 8, scale, DEFAULT_PITCH | FF_SWISS);
     RECT r{0, 0, design::kAboutWidth * scale, design::kAboutHeight * scale};
     ::AdjustWindowRectEx(&r, kAboutStyle, FALSE, WS_EX_DLGMODALFRAME);
     const int w = r.right - r.left, h = r.bottom - r.top;

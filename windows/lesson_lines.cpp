@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/texts.h"
+#include "windows/side_windows.h"
 #include "windows/wide.h"
 
 namespace pintaluz::win {
@@ -25,18 +25,8 @@ LessonLinesWindow::~LessonLinesWindow() {
 
 void LessonLinesWindow::create() {
     HINSTANCE inst = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    wc.hIcon = HICON(::LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    wc.lpszClassName = kClass;
-    ::RegisterClassExW(&wc);
-    font_ = ::CreateFontW(-int(std::lround(9 * 96 * scale_ / 72.0)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+    registerSideClass(kClass, proc);
+    font_ = scaledFont(L"MS Shell Dlg 2", 9, scale_);
     RECT r{0, 0, 360 * scale_, 420 * scale_};
     ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
     hwnd_ = ::CreateWindowExW(0, kClass, widen(texts::kLessonLinesTitle).c_str(), WS_OVERLAPPEDWINDOW,
@@ -104,19 +94,7 @@ void LessonLinesWindow::toggle() {
         create();
         if (!hwnd_) return;
     }
-    // Beside the main window when there is room, always on its screen.
-    RECT main{}, me{};
-    ::GetWindowRect(owner_, &main);
-    ::GetWindowRect(hwnd_, &me);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    ::GetMonitorInfoW(::MonitorFromWindow(owner_, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT free = mi.rcWork;
-    const int w = me.right - me.left;
-    int x = main.right + 8;
-    if (x + w > free.right) x = free.right - w - 20;
-    ::SetWindowPos(hwnd_, nullptr, std::max<int>(x, free.left), std::max<int>(main.top, free.top), 0, 0,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    placeBeside(owner_, hwnd_, false);
     // Shown without the keyboard: the child goes on typing in the box.
     ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
 }

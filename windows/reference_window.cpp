@@ -3,11 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/texts.h"
 #include "platform/text_search.h"
 #include "resources/help/referencia.h"
+#include "windows/side_windows.h"
 #include "windows/wide.h"
 
 namespace pintaluz::win {
@@ -16,12 +16,6 @@ namespace {
 constexpr wchar_t kClass[] = L"PintaluzReferencia";
 enum : int { kSearchId = 10, kPreviousId, kNextId, kTextId };
 constexpr COLORREF kNotFoundColour = RGB(255, 210, 210);
-
-HFONT font(const wchar_t* face, double points, int scale) {
-    return ::CreateFontW(-int(std::lround(points * 96 * scale / 72.0)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         (face[0] == L'C' ? FIXED_PITCH : DEFAULT_PITCH) | FF_DONTCARE, face);
-}
 
 }  // namespace
 
@@ -35,18 +29,10 @@ ReferenceWindow::~ReferenceWindow() {
 
 void ReferenceWindow::create() {
     HINSTANCE inst = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    wc.hIcon = HICON(::LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    wc.lpszClassName = kClass;
-    ::RegisterClassExW(&wc);
-    uiFont_ = font(L"MS Shell Dlg 2", 9, scale_);
+    registerSideClass(kClass, proc);
+    uiFont_ = scaledFont(L"MS Shell Dlg 2", 9, scale_);
     // The reference lines its tables up in columns: a fixed-pitch face.
-    textFont_ = font(L"Courier New", 11, scale_);
+    textFont_ = scaledFont(L"Courier New", 11, scale_, FIXED_PITCH | FF_DONTCARE);
     notFound_ = ::CreateSolidBrush(kNotFoundColour);
 
     // Wide enough for the reference's longest lines, tall enough for a page.
@@ -115,21 +101,7 @@ void ReferenceWindow::present() {
     if (!hwnd_) {
         create();
         if (!hwnd_) return;
-        // Beside the main window when there is room, always on its screen.
-        RECT main{}, me{};
-        ::GetWindowRect(owner_, &main);
-        ::GetWindowRect(hwnd_, &me);
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
-        ::GetMonitorInfoW(::MonitorFromWindow(owner_, MONITOR_DEFAULTTOPRIMARY), &mi);
-        const RECT free = mi.rcWork;
-        const int w = std::min<int>(me.right - me.left, free.right - free.left - 40);
-        const int h = std::min<int>(me.bottom - me.top, free.bottom - free.top - 60);
-        int x = main.right + 8, y = main.top;
-        if (x + w > free.right) x = free.right - w - 20;
-        if (y + h > free.bottom) y = free.bottom - h - 40;
-        ::SetWindowPos(hwnd_, nullptr, std::max<int>(x, free.left), std::max<int>(y, free.top), w, h,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        placeBeside(owner_, hwnd_, true);
     }
     ::ShowWindow(hwnd_, SW_SHOW);
     ::SetForegroundWindow(hwnd_);
