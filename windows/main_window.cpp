@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/arrow_raster.h"
 #include "platform/cp1252.h"
@@ -612,6 +613,34 @@ void MainWindow::invalidateCanvas(const PixelRect& r) {
     ::InvalidateRect(hwnd_, &d, FALSE);
 }
 
+namespace {
+
+struct NoteBox {
+    const std::wstring* text;
+    RECT box;
+};
+
+// The drawing note nearest the box, the hint above it, measured in `dc`
+// with the note font in it: painting and invalidating must agree on them.
+std::vector<NoteBox> noteBoxes(HDC dc, int s, const std::wstring& note, const std::wstring& hint) {
+    std::vector<NoteBox> boxes;
+    const int maxWidth = (design::kCanvasWidth - 2 * kNoteMargin - 2 * kNotePadding) * s;
+    const int pad = kNotePadding * s;
+    int bottom = (design::kCommandBox.y - kNoteMargin) * s;
+    for (const std::wstring* text : {&note, &hint}) {
+        if (text->empty()) continue;
+        RECT t{0, 0, maxWidth, 0};
+        ::DrawTextW(dc, text->c_str(), int(text->size()), &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        const RECT n{kNoteMargin * s, bottom - (t.bottom - t.top) - 2 * pad,
+                     kNoteMargin * s + (t.right - t.left) + 2 * pad, bottom};
+        boxes.push_back({text, n});
+        bottom = n.top - kNoteGap * s;
+    }
+    return boxes;
+}
+
+}  // namespace
+
 void MainWindow::paint(HDC dc, const RECT& area) {
     const int s = scale_;
     // The notes are opaque: the canvas under them is never drawn, so they do not flicker.
@@ -649,26 +678,17 @@ void MainWindow::paint(HDC dc, const RECT& area) {
     ::DeleteObject(brush);
     ::SelectClipRgn(dc, nullptr);
     if (::IsRectEmpty(&notes)) return;
-    // The drawing note nearest the box, the hint above it.
     HGDIOBJ oldFont = ::SelectObject(dc, noteFont_);
     HBRUSH paper = ::CreateSolidBrush(kNotePaper);
     HBRUSH edge = ::CreateSolidBrush(kNoteInk);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, kNoteInk);
-    const int maxWidth = (design::kCanvasWidth - 2 * kNoteMargin - 2 * kNotePadding) * s;
-    int bottom = (design::kCommandBox.y - kNoteMargin) * s;
-    for (const std::wstring* text : {&note_, &hint_}) {
-        if (text->empty()) continue;
-        RECT t{0, 0, maxWidth, 0};
-        ::DrawTextW(dc, text->c_str(), int(text->size()), &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        const int pad = kNotePadding * s;
-        RECT n{kNoteMargin * s, bottom - (t.bottom - t.top) - 2 * pad, kNoteMargin * s + (t.right - t.left) + 2 * pad,
-               bottom};
-        ::FillRect(dc, &n, paper);
-        ::FrameRect(dc, &n, edge);
-        RECT inside{n.left + pad, n.top + pad, n.right - pad, n.bottom - pad};
-        ::DrawTextW(dc, text->c_str(), int(text->size()), &inside, DT_WORDBREAK | DT_NOPREFIX);
-        bottom = n.top - kNoteGap * s;
+    const int pad = kNotePadding * s;
+    for (const NoteBox& n : noteBoxes(dc, s, note_, hint_)) {
+        ::FillRect(dc, &n.box, paper);
+        ::FrameRect(dc, &n.box, edge);
+        RECT inside{n.box.left + pad, n.box.top + pad, n.box.right - pad, n.box.bottom - pad};
+        ::DrawTextW(dc, n.text->c_str(), int(n.text->size()), &inside, DT_WORDBREAK | DT_NOPREFIX);
     }
     ::DeleteObject(paper);
     ::DeleteObject(edge);
@@ -680,19 +700,7 @@ RECT MainWindow::notesRect() const {
     if (note_.empty() && hint_.empty()) return all;
     HDC dc = ::GetDC(hwnd_);
     HGDIOBJ oldFont = ::SelectObject(dc, noteFont_);
-    const int s = scale_;
-    const int maxWidth = (design::kCanvasWidth - 2 * kNoteMargin - 2 * kNotePadding) * s;
-    int bottom = (design::kCommandBox.y - kNoteMargin) * s;
-    for (const std::wstring* text : {&note_, &hint_}) {
-        if (text->empty()) continue;
-        RECT t{0, 0, maxWidth, 0};
-        ::DrawTextW(dc, text->c_str(), int(text->size()), &t, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        const int pad = kNotePadding * s;
-        const RECT n{kNoteMargin * s, bottom - (t.bottom - t.top) - 2 * pad,
-                     kNoteMargin * s + (t.right - t.left) + 2 * pad, bottom};
-        ::UnionRect(&all, &all, &n);
-        bottom = n.top - kNoteGap * s;
-    }
+    for (const NoteBox& n : noteBoxes(dc, scale_, note_, hint_)) ::UnionRect(&all, &all, &n.box);
     ::SelectObject(dc, oldFont);
     ::ReleaseDC(hwnd_, dc);
     return all;
