@@ -157,8 +157,9 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
     // The records and messages of the lines that ended; false when the limit
     // stops the run. `record`: a state record for each (one per script line).
     std::uint64_t lastLine = 0;
+    SessionEffects fx;
     auto settle = [&](std::uint64_t number, bool record) {
-        SessionEffects fx = session.takeEffects();
+        session.takeEffects(fx);
         for (EndedLine& ended : fx.lines) {
             if (ended.refused) {
                 err << me << texts::limitReached(*o.limit, number) << '\n';
@@ -190,7 +191,7 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
         if (!session.limitSpent())
             for (const std::string& w : line.warnings) err << me << w << '\n';
 
-        session.typeLine(line.keys);
+        session.enterLine(line.keys);
         session.runFor(kRunToTheEnd);
         return settle(line.number, true);
     };

@@ -165,6 +165,30 @@ void LineSession::typeLine(std::string_view cp1252) {
     queue_.push_back(kQueuedEnter);
 }
 
+void LineSession::enterLine(std::string_view cp1252) {
+    if (busy() || box_.selStart != box_.selEnd || std::size_t(box_.selEnd) != box_.text.size()) {
+        typeLine(cp1252);
+        return;
+    }
+    // As typeQueued types keys at the end of the box, then Enter.
+    std::string& t = box_.text;
+    bool typed = false;
+    for (char c : cp1252) {
+        if (c == '\0' || c == '\r') continue;
+        typed = true;
+        if (t.size() >= design::kMaxLineCharacters) {
+            boxOverflowed_ = true;
+            break;
+        }
+        t += char(upperCaseKey(std::uint8_t(c)));
+    }
+    if (typed) {
+        box_.selStart = box_.selEnd = int(t.size());
+        fx_.boxChanged = true;
+    }
+    enter();
+}
+
 bool LineSession::escape() {
     const bool waiting = queueAt_ < queue_.size() || continuing();
     queue_.clear();
@@ -268,11 +292,8 @@ void LineSession::enter() {
     ++spent_;
     if (keeping_.undo) undo_.beforeLine(*engine_);
     if (speed_ != Speed::Fast) walk_.before(*engine_, canvasPixels());
-    BoxView view(box_);
-    LineReport report;
-    std::uint8_t code = kEnter;
-    KeyPress(*engine_, view, code, &report);
-    line_ = std::move(report);
+    // What Enter does in the box (KeyPress), without a copy of the line on the way.
+    line_.emplace(runLine(*engine_, box_.text));
     linePrimitives_ = 0;
     fx_.boxChanged = true;
     if (figureRunning()) {
@@ -497,8 +518,7 @@ void LineSession::runFigure(std::int64_t deadline) {
 
 // The end of every line, once its figure (if any) has ended.
 void LineSession::endLine(bool stopped) {
-    BoxView view(box_);
-    finishLine(view);
+    BoxView(box_).setText(std::string());  // finishLine: no focus to give
     fx_.boxChanged = true;
     fx_.frame = true;
     if (keeping_.undo) undo_.afterLine(*engine_);
@@ -517,13 +537,12 @@ void LineSession::endLine(bool stopped) {
     if (lineInHistory_ && !historyHints_.empty()) historyHints_.back() = said;
     lineInHistory_ = false;
     if (keeping_.endedLines && line_) {
-        EndedLine ended;
+        EndedLine& ended = fx_.lines.emplace_back();
         ended.report = std::move(*line_);
         ended.hint = std::move(said);
         ended.primitives = linePrimitives_;
         ended.stopped = stopped;
         ended.limitReached = stopped && limitReached_;
-        fx_.lines.push_back(std::move(ended));
     }
     line_.reset();
     updateNote();
@@ -536,5 +555,12 @@ void LineSession::updateNote() {
 }
 
 SessionEffects LineSession::takeEffects() { return std::exchange(fx_, SessionEffects{}); }
+
+void LineSession::takeEffects(SessionEffects& into) {
+    std::vector<EndedLine> spare = std::move(into.lines);
+    spare.clear();
+    into = std::exchange(fx_, SessionEffects{});
+    fx_.lines = std::move(spare);
+}
 
 }  // namespace pintaluz

@@ -108,6 +108,10 @@ public:
     void paste(std::string_view utf8);
     // A line of a script (Windows-1252, already decoded): its keys and Enter.
     void typeLine(std::string_view cp1252);
+    // The same line typed and entered at once, as typeLine and then
+    // runFor(forever) would (pintaluz-lote, which always runs each line to
+    // its end); its figure, if any, left for runFor.
+    void enterLine(std::string_view cp1252);
     // Esc: stops the figure after its current primitive and drops every key
     // that waits. Returns false when there was nothing to stop.
     bool escape();
@@ -185,6 +189,8 @@ public:
     };
     void keep(const Keeping& k) { keeping_ = k; }
     SessionEffects takeEffects();
+    // The same into `into`, whose ended lines' room is kept for the next.
+    void takeEffects(SessionEffects& into);
 
     // At a slower speed, while a primitive is being walked: what to show in
     // the canvas's place and the arrow to draw, at this moment (each call

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,82 @@ TEST(LineSession, LinesBeforeTheStartRunNothing) {
     s.key(U'\r');
     EXPECT_TRUE(s.history().empty());
     EXPECT_EQ(cp1252::toUtf8(s.box().text), "L");
+}
+
+// pintaluz-lote enters each script line at once: whatever the line, the
+// session must be left as typing it and running it to its end leaves it,
+// effects and all, in the window's keeping and in the batch's.
+TEST(LineSession, AWholeLineEnteredAtOnceIsTheLineTypedAndRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;  // Windows-1252
+        std::optional<std::uint64_t> limit;
+        std::optional<BoxState> boxBefore;  // left in the box by the shell's editor
+        bool started = true;
+    };
+    const std::string tooLong = "F " + std::string(design::kMaxLineCharacters + 10, '1');
+    const Case cases[] = {
+        {"commands, figures, slips and refusals",
+         {"frente 10", "d 90", "QD 50", "", "f", "xyz", "repete 4 [f 10]", "\xc1RVORE 3", "gf 3\xe7", "Salvar"}},
+        {"NUL and CR inside a line", {std::string("f 2\0" "0", 5), "f 1\r0", std::string("\0\r", 2)}},
+        {"a construct over three lines, then a procedure", {"repita 4 [", "f 10 d 90", "]", "aprenda x [ f 5 ]", "x"}},
+        {"a line longer than the box, then a short one", {tooLong, "D 90"}},
+        {"the limit in a figure, then refused lines", {"F 10", "QUADRADOD 50", "F 20", "F 30"}, 6},
+        {"a selection in the box", {"F 10", "D 5"}, std::nullopt, BoxState{"QD", 1, 2}},
+        {"a cursor before the end of the box", {"0"}, std::nullopt, BoxState{"F 1 ", 2, 2}},
+        {"before the start-up", {"F 10", "L"}, std::nullopt, std::nullopt, false},
+    };
+    const LineSession::Keeping keepings[] = {{.endedLines = true},
+                                             {.undo = false, .history = false, .hints = false, .endedLines = true}};
+    for (const Case& c : cases)
+        for (const LineSession::Keeping& keeping : keepings) {
+            SCOPED_TRACE(std::string(c.what) + (keeping.hints ? "" : ", as the batch keeps"));
+            Fixture typed, entered;
+            for (Fixture* f : {&typed, &entered}) {
+                f->s.keep(keeping);
+                if (!c.started) f->s.restart();
+                if (c.limit) f->s.setPrimitiveLimit(*c.limit);
+                if (c.boxBefore) f->s.setBox(*c.boxBefore);
+                f->s.takeEffects();
+            }
+            for (const std::string& line : c.lines) {
+                typed.s.typeLine(line);
+                entered.s.enterLine(line);
+                SessionEffects want, got;
+                for (Fixture* f : {&typed, &entered}) {
+                    f->s.runFor(std::numeric_limits<std::int64_t>::max());
+                    (f == &typed ? want : got) = f->s.takeEffects();
+                }
+                EXPECT_EQ(got.boxChanged, want.boxChanged);
+                EXPECT_EQ(got.frame, want.frame);
+                EXPECT_EQ(got.noteChanged, want.noteChanged);
+                EXPECT_EQ(got.hintCleared, want.hintCleared);
+                EXPECT_EQ(got.hint, want.hint);
+                ASSERT_EQ(got.lines.size(), want.lines.size());
+                for (std::size_t i = 0; i < got.lines.size(); ++i) {
+                    const EndedLine &g = got.lines[i], &w = want.lines[i];
+                    EXPECT_EQ(g.report.line, w.report.line);
+                    EXPECT_EQ(g.report.row, w.report.row);
+                    EXPECT_EQ(g.report.ran, w.report.ran);
+                    EXPECT_EQ(g.hint, w.hint);
+                    EXPECT_EQ(g.primitives, w.primitives);
+                    EXPECT_EQ(g.stopped, w.stopped);
+                    EXPECT_EQ(g.limitReached, w.limitReached);
+                    EXPECT_EQ(g.refused, w.refused);
+                    EXPECT_EQ(g.continued, w.continued);
+                }
+                EXPECT_EQ(entered.s.box(), typed.s.box());
+                EXPECT_EQ(entered.s.busy(), typed.s.busy());
+                EXPECT_EQ(entered.s.continuing(), typed.s.continuing());
+                EXPECT_EQ(entered.s.history(), typed.s.history());
+                EXPECT_EQ(entered.s.historyHints(), typed.s.historyHints());
+                EXPECT_EQ(entered.s.undoHistory().undoSteps(), typed.s.undoHistory().undoSteps());
+                EXPECT_EQ(entered.s.limitReached(), typed.s.limitReached());
+                EXPECT_EQ(entered.state(), typed.state());
+                EXPECT_EQ(entered.host.takeMessages(), typed.host.takeMessages());
+            }
+            EXPECT_TRUE(testing::samePixels(entered.host.pixelCanvas().image(), typed.host.pixelCanvas().image()));
+        }
 }
 
 TEST(LineSession, ThePrimitiveLimitStopsTheFigureAndRefusesTheNextLines) {
