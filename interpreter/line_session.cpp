@@ -172,16 +172,20 @@ void LineSession::enterLine(std::string_view cp1252) {
     }
     // As typeQueued types keys at the end of the box, then Enter.
     std::string& t = box_.text;
+    const std::size_t at = t.size(), room = design::kMaxLineCharacters - std::min(at, design::kMaxLineCharacters);
+    t.resize(at + std::min(cp1252.size(), room));
+    std::size_t kept = 0;
     bool typed = false;
     for (char c : cp1252) {
         if (c == '\0' || c == '\r') continue;
         typed = true;
-        if (t.size() >= design::kMaxLineCharacters) {
+        if (kept == room) {
             boxOverflowed_ = true;
             break;
         }
-        t += char(upperCaseKey(std::uint8_t(c)));
+        t[at + kept++] = char(upperCaseKey(std::uint8_t(c)));
     }
+    t.resize(at + kept);
     if (typed) {
         box_.selStart = box_.selEnd = int(t.size());
         fx_.boxChanged = true;

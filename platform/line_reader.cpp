@@ -49,6 +49,20 @@ std::size_t LineReader::putPlain(const char* bytes, std::size_t n) {
         while (i < n && bytes[i] != '\n' && bytes[i] != '\r') ++i;
     } else {
         const std::size_t roomBytes = 4 * maxCharacters_ - line_.bytes.size();
+        std::size_t starts = 0;  // bytes that begin a character
+        for (; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == '\n' || byte == '\r') break;
+            starts += (byte & 0xC0) != 0x80;
+        }
+        if (i <= roomBytes && starts <= maxCharacters_ - characters_) {
+            // No cut anywhere in them: all taken.
+            characters_ += starts;
+            line_.bytes.append(bytes, i);
+            if (i) pending_ = true;
+            return i;
+        }
+        i = 0;
         std::size_t characters = characters_;
         for (; i < n && i < roomBytes; ++i) {
             const char byte = bytes[i];
@@ -75,6 +89,14 @@ bool LineReader::finish() {
 DecodedLine decodeScriptLine(const ScriptLine& raw) {
     DecodedLine out;
     out.number = raw.number;
+    // ASCII without NUL, as nearly every line is, is its own Windows-1252.
+    bool plain = true;
+    for (char c : raw.bytes) plain &= static_cast<unsigned char>(c) - 1u < 0x7Fu;
+    if (plain) {
+        out.keys = raw.bytes;
+        if (raw.cut) out.warnings.push_back(texts::lineCut(raw.number, design::kMaxLineCharacters));
+        return out;
+    }
     int invalid = 0, unmapped = 0;
     out.keys = cp1252::fromUtf8(raw.bytes, &invalid, &unmapped);
     const auto nul = std::erase(out.keys, '\0');
