@@ -142,6 +142,9 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
     session.keep({.undo = false, .history = false, .hints = o.hints, .endedLines = true});
     session.start();
     Engine& e = session.engine();
+    // With no record of the state, nothing reads the arrow but the commands
+    // themselves: its changes may wait.
+    if (!o.state) e.watchArrow(false);
     e.state.userName = cp1252::fromUtf8(o.userName);
     if (o.limit) session.setPrimitiveLimit(*o.limit);
     StateRecords records;

@@ -113,9 +113,10 @@ const std::string& StateRecords::write(const Engine& e, const std::optional<std:
     at = put(numbers, ",\"hintCount\":");
     at = putInt(at, s.hintCount);
     at = put(at, ",\"turtle\":[");
-    static_assert(std::tuple_size_v<decltype(e.turtle)> * 4 + 4 <= std::tuple_size_v<decltype(floats_)>);
-    for (std::size_t i = 0; i < e.turtle.size(); ++i) {
-        const LineShape& l = e.turtle[i];
+    static_assert(std::tuple_size_v<Sprite> * 4 + 4 <= std::tuple_size_v<decltype(floats_)>);
+    const Sprite& turtle = e.turtle();
+    for (std::size_t i = 0; i < turtle.size(); ++i) {
+        const LineShape& l = turtle[i];
         if (i) *at++ = ',';
         at = put(at, "{\"x1\":");
         at = putFloat(at, 4 + 4 * i, l.x1);

@@ -94,16 +94,51 @@ extern ArrowFns arrowFns;
 // turn stay far inside the single range (see kSmall in turtle.cpp).
 inline constexpr double kNear = 0x1p100;
 
-// The exact form of moveArrow, for arrows or places that are not small.
-bool moveArrowExact(Engine& e, float x, float y, double ox, double oy);
+// The engine's own way to the arrow as it stands, with or without what waits.
+struct ArrowAccess {
+    // Only when nothing waits (the change that follows is made at once).
+    static Sprite& exact(Engine& e) { return e.turtle_; }
+    // Flags and colours: a replay writes only coordinates, so they need none.
+    static Sprite& style(Engine& e) { return e.turtle_; }
+    static ArrowLog& log(const Engine& e) { return e.arrowLog_; }
+};
+
+// A place whose both coordinates are below this in size moves an arrow that
+// was small when its log began without any chance of refusal (turtle.cpp).
+inline constexpr double kDeferredPlace = 0x1p102;
+
+// A turn in the log: its first word, where a place keeps its x, never NaN.
+inline constexpr std::uint32_t kTurnMark = 0xffffffffu;
+inline std::uint64_t placeEntry(float x, float y) {
+    return bitCast<std::uint32_t>(x) | (std::uint64_t(bitCast<std::uint32_t>(y)) << 32);
+}
+inline std::uint64_t turnEntry(float a) { return kTurnMark | (std::uint64_t(bitCast<std::uint32_t>(a)) << 32); }
+
+bool deferSlow(Engine& e, std::uint64_t entry);
+// The change put in the log instead of made: true, or false with nothing
+// waiting, when it has to be made now.
+inline bool defer(Engine& e, std::uint64_t entry) {
+    ArrowLog& log = ArrowAccess::log(e);
+    if (log.at != log.end) [[likely]] {
+        *log.at++ = entry;
+        return true;
+    }
+    return log.deferring && deferSlow(e, entry);
+}
+
+// The exact form of a place, for arrows or places that are not small.
+bool placeArrowExact(Sprite& t, float x, float y, double ox, double oy);
 // Moves the arrow, in place, as Pular does; false, with the arrow untouched,
 // when a coordinate would leave the single range.
 inline bool moveArrow(Engine& e, float x, float y) {
     const double ox = double(e.state.originX) + double(x);
     const double oy = double(e.state.originY) - double(y);
-    if (std::fabs(ox) <= kNear && std::fabs(oy) <= kNear && arrowFns.place(e.turtle, ox, oy)) [[likely]]
+    if (std::fabs(ox) < kDeferredPlace && std::fabs(oy) < kDeferredPlace && defer(e, placeEntry(x, y)))
         return true;
-    return moveArrowExact(e, x, y, ox, oy);
+    Sprite& t = e.turtle();
+    if (std::fabs(ox) <= kNear && std::fabs(oy) <= kNear && arrowFns.place(t, ox, oy)) [[likely]]
+        return true;
+    return placeArrowExact(t, x, y, ox, oy);
 }
 
 }  // namespace pintaluz::detail

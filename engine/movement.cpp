@@ -44,10 +44,13 @@ void Frente(Engine& e, float n) {
         std::fabs(s.originX) <= detail::kNear) [[likely]] {
         const float nx = static_cast<float>(double(s.posX) + double(n) * r.c);
         const float ny = detail::subMulSingle(s.posY, n, r.s);
-        // moveArrow, whose place is within kSmall here: |nx| and |ny| are
-        // at most 2^101.
-        const double ox = double(s.originX) + double(nx), oy = double(s.originY) - double(ny);
-        if (!detail::arrowFns.place(e.turtle, ox, oy) && !detail::moveArrowExact(e, nx, ny, ox, oy)) return;
+        // moveArrow, whose place is within kDeferredPlace, so within kSmall,
+        // here: |nx| and |ny| are at most 2^101.
+        if (!detail::defer(e, detail::placeEntry(nx, ny))) [[unlikely]] {
+            const double ox = double(s.originX) + double(nx), oy = double(s.originY) - double(ny);
+            Sprite& t = detail::ArrowAccess::exact(e);
+            if (!detail::arrowFns.place(t, ox, oy) && !detail::placeArrowExact(t, nx, ny, ox, oy)) return;
+        }
         // The line's ends are worked out after the calls that come before
         // it, so that fewer values wait across them.
         Canvas& canvas = e.host.canvas();

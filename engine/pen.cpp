@@ -1,6 +1,7 @@
 #include <array>
 
 #include "engine/commands.h"
+#include "engine/internal.h"
 
 namespace pintaluz {
 namespace {
@@ -44,8 +45,8 @@ void AjustarContraste(Engine& e, std::int16_t n) {
         if (n <= 14) CorDaPaleta(std::int16_t(n + 1), color);
     }
     for (int i = 1; i <= 4; ++i) {
-        e.turtle[std::size_t(i)].color = color;
-        e.turtle[std::size_t(i)].style = style;
+        detail::ArrowAccess::style(e)[std::size_t(i)].color = color;
+        detail::ArrowAccess::style(e)[std::size_t(i)].style = style;
     }
 }
 

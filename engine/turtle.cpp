@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "engine/arithmetic.h"
 #include "engine/arrow.h"
@@ -15,6 +17,7 @@
 namespace pintaluz {
 
 void CalcularCentro(Engine& e) {
+    (void)e.turtle();  // what waits was placed from the old origin
     const WindowMetrics m = e.host.metrics();
     e.state.originX = f32(std::floor(double(m.outerWidthTwips) / double(m.twipsPerPixelX)) / 2.0);
     const double y = std::nearbyint(std::floor(double(m.outerHeightTwips) / double(m.twipsPerPixelY)) / 2.0);
@@ -226,11 +229,125 @@ namespace {
 [[maybe_unused]] const bool arrowFnsChosen = (detail::arrowFns = pickArrowFns(), true);
 }  // namespace
 
-bool detail::moveArrowExact(Engine& e, float x, float y, double ox, double oy) {
-    Sprite& t = e.turtle;
+bool detail::placeArrowExact(Sprite& t, float x, float y, double ox, double oy) {
     if (placeArrowSmall(t, ox, oy)) return true;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     return changeIfFinite(t, [&](Sprite& out) { placeLines(out, ox, oy, Exact{}); });
+}
+
+// Changes wait in the log only from an exact arrow that is small: every
+// coordinate within 2^100 of the pivot's first end point, taken as (px, py),
+// and the pivot within 2^102 of zero; and only places (ox, oy) below 2^102
+// in size (Frente's common case: |n|, |posX|, |posY|, |originX| <= kNear
+// give |ox| <= 2^100 + 2^101) and turns. Let E be the largest Euclidean
+// distance of an end point from the pivot, u = 2^-24. A place rounds ox +
+// (x - px) and ox alone (the new pivot, below 2^102 again) once each, so a
+// distance grows by at most its own rounding and two of 2^102: E' <= E(1 +
+// 2u) + 2^80. A turn rounds the difference to the pivot (E(1 + u)), rotates
+// it by a cosine and sine whose squares add to 1 within 2^-51, and rounds
+// the sum with the pivot, which stays where it is: E' <= E(1 + 3u) + 2^80.
+// From E <= 2^100.5, after n <= 2^24 changes E < (1 + 4u)^n (2^100.5 +
+// n 2^80) < e^4 2^104.1 < 2^110, so every coordinate stays below 2^111, far
+// inside kSmall: each change, made then, would have taken the small path and
+// could not have been refused. Replayed later in the same order by the same
+// functions, they give the same bits.
+namespace {
+
+constexpr double kDeferredSpread = 0x1p100;
+constexpr std::size_t kMaxArrowLog = std::size_t(1) << 24;
+static_assert(Engine::kArrowLogLimit <= kMaxArrowLog);
+
+bool smallForDeferring(const Sprite& t) {
+    const double px = t[0].x1, py = t[0].y1;
+    if (!(std::fabs(px) <= detail::kDeferredPlace && std::fabs(py) <= detail::kDeferredPlace)) return false;
+    for (const LineShape& l : t)
+        if (!(std::fabs(double(l.x1) - px) <= kDeferredSpread && std::fabs(double(l.y1) - py) <= kDeferredSpread &&
+              std::fabs(double(l.x2) - px) <= kDeferredSpread && std::fabs(double(l.y2) - py) <= kDeferredSpread))
+            return false;
+    return true;
+}
+
+// Room for entries from chunk k on; false when it cannot be had.
+bool openRoom(detail::ArrowLog& log, std::size_t k) {
+    const std::size_t first = k * detail::ArrowLog::kChunk;
+    if (first >= log.limit) return false;
+    if (k == log.chunks.size()) {
+        std::unique_ptr<std::uint64_t[]> room(new (std::nothrow) std::uint64_t[detail::ArrowLog::kChunk]);
+        bool kept = false;
+        if (room) {
+            try {
+                log.chunks.push_back(std::move(room));
+                kept = true;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (!kept) {
+            log.deferring = false;  // every change at once from now on, as when watched
+            return false;
+        }
+    }
+    std::uint64_t* start = log.chunks[k].get();
+    log.chunk = k;
+    log.at = start;
+    log.end = start + std::min(detail::ArrowLog::kChunk, log.limit - first);
+    if (k == 0) log.begin = start;
+    return true;
+}
+
+void closeRoom(detail::ArrowLog& log) {
+    log.at = log.end = log.begin = nullptr;
+    log.chunk = 0;
+}
+
+}  // namespace
+
+void detail::replayArrow(const Engine& e) {
+    ArrowLog& log = e.arrowLog_;
+    Sprite& t = e.turtle_;
+    const double originX = e.state.originX, originY = e.state.originY;
+    for (std::size_t k = 0; k <= log.chunk; ++k) {
+        const std::uint64_t* p = log.chunks[k].get();
+        const std::uint64_t* stop = k == log.chunk ? log.at : p + ArrowLog::kChunk;
+        for (; p != stop; ++p) {
+            const auto first = std::uint32_t(*p), second = std::uint32_t(*p >> 32);
+            if (first == kTurnMark) {
+                const SinCos cs = headingSinCos(bitCast<float>(second));
+                if (!arrowFns.turn(t, cs.c, cs.s)) (void)turnExact(t, cs.c, cs.s);
+            } else {
+                const float x = bitCast<float>(first), y = bitCast<float>(second);
+                const double ox = originX + double(x), oy = originY - double(y);
+                if (!arrowFns.place(t, ox, oy)) (void)placeArrowExact(t, x, y, ox, oy);
+            }
+        }
+    }
+    // Exact again; the next change looks at the arrow before it waits.
+    closeRoom(log);
+}
+
+bool detail::deferSlow(Engine& e, std::uint64_t entry) {
+    ArrowLog& log = ArrowAccess::log(e);
+    if (log.pending()) {
+        if (openRoom(log, log.chunk + 1)) {
+            *log.at++ = entry;
+            return true;
+        }
+        replayArrow(e);  // full, or no memory for more: made at once from here
+        if (!log.deferring) return false;
+    }
+    if (!smallForDeferring(ArrowAccess::exact(e)) || !openRoom(log, 0)) return false;
+    *log.at++ = entry;
+    return true;
+}
+
+void Engine::setTurtle(const Sprite& t) {
+    closeRoom(arrowLog_);
+    turtle_ = t;
+}
+
+void Engine::watchArrow(bool watched, std::size_t logLimit) {
+    (void)turtle();
+    arrowLog_.deferring = !watched;
+    arrowLog_.limit = std::min(logLimit, kMaxArrowLog);
 }
 
 void Pular(Engine& e, float x, float y) {
@@ -244,9 +361,13 @@ void GirarFace(Engine& e, float g) {
     const float a = detail::toSingle(double(g) - double(e.state.heading) + 90.0);
     if (!std::isfinite(g) || !std::isfinite(a)) return;
     // theta = DirecaoParaRadianos(a); the turn is g - heading.
+    if (detail::defer(e, detail::turnEntry(a))) [[likely]] {
+        e.state.heading = g;
+        return;
+    }
     const detail::SinCos cs = detail::headingSinCos(a);
     const double c = cs.c, s = cs.s;
-    Sprite& t = e.turtle;
+    Sprite& t = detail::ArrowAccess::exact(e);
     if (detail::arrowFns.turn(t, c, s)) [[likely]] {
     } else if (!turnExact(t, c, s)) return;
     e.state.heading = g;
@@ -256,7 +377,9 @@ void Inicio(Engine& e) {
     Pular(e, 0, 0);
     e.state.heading = 0;
     const double ox = e.state.originX, oy = e.state.originY;
-    Sprite& t = e.turtle;
+    // Not every coordinate is written here (the pivot's second end point
+    // stays): what waited runs first.
+    Sprite& t = e.turtle();
     t[0].x1 = f32(ox);
     t[0].y1 = f32(oy);
     t[1].x1 = f32(ox);
@@ -276,11 +399,11 @@ void Inicio(Engine& e) {
 }
 
 void Invisivel(Engine& e) {
-    for (int i = 1; i <= 4; ++i) e.turtle[std::size_t(i)].visible = false;
+    for (int i = 1; i <= 4; ++i) detail::ArrowAccess::style(e)[std::size_t(i)].visible = false;
 }
 
 void Visivel(Engine& e) {
-    for (int i = 1; i <= 4; ++i) e.turtle[std::size_t(i)].visible = true;
+    for (int i = 1; i <= 4; ++i) detail::ArrowAccess::style(e)[std::size_t(i)].visible = true;
 }
 
 }  // namespace pintaluz

@@ -2,8 +2,11 @@
 // The one state record of the program and the turtle arrow over the canvas.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/figures.h"
 #include "platform/host.h"
@@ -26,14 +29,66 @@ struct TurtleState {
 // position and the centre of every turn. Lines 1 to 4 outline the arrow.
 using Sprite = std::array<LineShape, 5>;
 
+struct Engine;
+
+namespace detail {
+
+// The arrow's moves and turns that wait while nothing looks at the arrow,
+// in order (engine/turtle.cpp): a move as the singles of its place, a turn
+// as kTurnMark and its heading. In chunks, so that a long log never copies.
+struct ArrowLog {
+    static constexpr std::size_t kChunk = std::size_t(1) << 16;
+    std::vector<std::unique_ptr<std::uint64_t[]>> chunks;
+    // The next entry and the end of the room for it; both null while the
+    // log is empty and no room is open (then the next change asks).
+    std::uint64_t* at = nullptr;
+    std::uint64_t* end = nullptr;
+    std::uint64_t* begin = nullptr;  // the first chunk's start, while room is open
+    std::size_t chunk = 0;           // the chunk `at` is in
+    std::size_t limit = 0;           // entries at most before the arrow is brought up to date
+    bool deferring = false;          // nothing looks at the arrow: changes may wait
+    bool pending() const { return at != begin || chunk != 0; }
+};
+
+void replayArrow(const Engine& e);
+struct ArrowAccess;
+
+}  // namespace detail
+
 // Everything a command works on: the state, the arrow, the host's services
 // and the figure in progress (if any).
 struct Engine {
     explicit Engine(Host& h) : host(h) {}
     TurtleState state;
-    Sprite turtle{};
     Host& host;
     Figure figure;
+
+    // The arrow, with every change that waited applied: the same bits as if
+    // each had been made at once.
+    Sprite& turtle() {
+        if (arrowLog_.pending()) detail::replayArrow(*this);
+        return turtle_;
+    }
+    const Sprite& turtle() const {
+        if (arrowLog_.pending()) detail::replayArrow(*this);
+        return turtle_;
+    }
+    // Replaces the whole arrow (undo): what waited is dropped.
+    void setTurtle(const Sprite& t);
+    // Whether anything looks at the arrow between commands (a window, the
+    // page, a record of the state after each line): so by default. When
+    // nothing does, the moves and turns that cannot be refused wait in a
+    // log of at most `logLimit` entries, and run when the arrow is read.
+    static constexpr std::size_t kArrowLogLimit = std::size_t(1) << 23;
+    void watchArrow(bool watched, std::size_t logLimit = kArrowLogLimit);
+
+private:
+    friend struct detail::ArrowAccess;
+    friend void detail::replayArrow(const Engine& e);
+    // Brought up to date by the const reads too: what waited is not part of
+    // what the engine shows.
+    mutable Sprite turtle_{};
+    mutable detail::ArrowLog arrowLog_;
 };
 
 }  // namespace pintaluz

@@ -197,7 +197,7 @@ std::unique_ptr<UndoHistory::Step> UndoHistory::capture(const Engine& e) const {
     s->originY = t.originY;
     s->penColor = t.penColor;
     s->backgroundColor = t.backgroundColor;
-    s->turtle = e.turtle;
+    s->turtle = e.turtle();
     s->width = image.width();
     s->height = image.height();
     s->background = c.background;
@@ -217,7 +217,7 @@ void UndoHistory::apply(Engine& e, const Step& s) const {
     t.originY = s.originY;
     t.penColor = s.penColor;
     t.backgroundColor = s.backgroundColor;
-    e.turtle = s.turtle;
+    e.setTurtle(s.turtle);
     CanvasSnapshot c;
     c.image = unpack(s.pixels, s.width, s.height);
     xorWithBase(c.image, s.background, s.picture.get());

@@ -58,7 +58,7 @@ PixelRect clipTo(PixelRect r, const PixelImage& image) {
 }  // namespace
 
 void TurtleWalk::before(const Engine& e, const PixelImage* canvas) {
-    from_ = e.turtle;
+    from_ = e.turtle();
     headingFrom_ = e.state.heading;
     if (canvas && (!beforeValid_ || before_.width() != canvas->width() || before_.height() != canvas->height())) {
         before_ = *canvas;
@@ -67,7 +67,7 @@ void TurtleWalk::before(const Engine& e, const PixelImage* canvas) {
 }
 
 void TurtleWalk::after(const Engine& e, const PixelImage* canvas, std::int64_t nowNs, Speed speed) {
-    to_ = e.turtle;
+    to_ = e.turtle();
     headingTo_ = e.state.heading;
     const double x0 = from_[0].x1, y0 = from_[0].y1, dx = double(to_[0].x1) - x0, dy = double(to_[0].y1) - y0;
     const double length = std::sqrt(dx * dx + dy * dy);

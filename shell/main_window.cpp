@@ -93,7 +93,7 @@ MainWindow::MainWindow(const StartOptions& options, QWidget* parent)
 
     box_ = new CommandBoxEdit(nullptr);
     session_ = std::make_unique<Session>(host_);
-    view_ = new CanvasView(host_.pixelCanvas(), session_->engine().turtle, this);
+    view_ = new CanvasView(host_.pixelCanvas(), session_->engine().turtle(), this);
     setCentralWidget(view_);
     // The drawing surface grows with the window, so a cleared canvas of a
     // larger window can be drawn on all over.
@@ -548,7 +548,7 @@ void MainWindow::nextChild() {
     // Nothing is typed until the next child has given a name.
     startupDone_ = false;
     session_->restart();
-    view_->setTurtle(session_->engine().turtle);
+    view_->setTurtle(session_->engine().turtle());
     help_->setState(session_->engine().state);
     hintTimer_.stop();
     view_->setHint(QString());

@@ -77,7 +77,7 @@ WebSession::Frame WebSession::frame() {
     f.canvas = clipToCanvas(area);
     if (firstFrame_) f.canvas = kWholeCanvas;
     if (!f.canvas.empty()) toRgba(walk ? walk->canvas : c.image(), f.canvas, canvasRgba_.data());
-    const PixelRect now = clipToCanvas(arrow_.draw(walk ? walk->arrow : lines_.engine().turtle));
+    const PixelRect now = clipToCanvas(arrow_.draw(walk ? walk->arrow : lines_.engine().turtle()));
     f.arrow = firstFrame_ ? kWholeCanvas : shownArrow_;
     f.arrow.unite(now);
     shownArrow_ = now;

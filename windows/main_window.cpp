@@ -592,7 +592,7 @@ void MainWindow::present() {
         area = PixelRect{0, 0, image.width(), image.height()};
     }
     area.unite(arrow_->bounds());
-    area.unite(arrow_->draw(walk ? walk->arrow : session_->engine().turtle));
+    area.unite(arrow_->draw(walk ? walk->arrow : session_->engine().turtle()));
     area.x0 = std::max(area.x0, 0);
     area.y0 = std::max(area.y0, 0);
     area.x1 = std::min(area.x1, image.width());

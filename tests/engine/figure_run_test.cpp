@@ -27,11 +27,11 @@ void expectSame(Turtle& a, Turtle& b) {
     EXPECT_EQ(bits(a.e.state.posX), bits(b.e.state.posX));
     EXPECT_EQ(bits(a.e.state.posY), bits(b.e.state.posY));
     EXPECT_EQ(bits(a.e.state.heading), bits(b.e.state.heading));
-    for (std::size_t i = 0; i < a.e.turtle.size(); ++i) {
-        EXPECT_EQ(bits(a.e.turtle[i].x1), bits(b.e.turtle[i].x1)) << "line " << i;
-        EXPECT_EQ(bits(a.e.turtle[i].y1), bits(b.e.turtle[i].y1)) << "line " << i;
-        EXPECT_EQ(bits(a.e.turtle[i].x2), bits(b.e.turtle[i].x2)) << "line " << i;
-        EXPECT_EQ(bits(a.e.turtle[i].y2), bits(b.e.turtle[i].y2)) << "line " << i;
+    for (std::size_t i = 0; i < a.e.turtle().size(); ++i) {
+        EXPECT_EQ(bits(a.e.turtle()[i].x1), bits(b.e.turtle()[i].x1)) << "line " << i;
+        EXPECT_EQ(bits(a.e.turtle()[i].y1), bits(b.e.turtle()[i].y1)) << "line " << i;
+        EXPECT_EQ(bits(a.e.turtle()[i].x2), bits(b.e.turtle()[i].x2)) << "line " << i;
+        EXPECT_EQ(bits(a.e.turtle()[i].y2), bits(b.e.turtle()[i].y2)) << "line " << i;
     }
     EXPECT_TRUE(a.host.pixelCanvas().image() == b.host.pixelCanvas().image()) << "pixels differ";
 }

@@ -38,9 +38,9 @@ TEST(Frente, FromHomeAsTheFormulaGives) {
     ASSERT_EQ(f.host.recorder().lines.size(), 1u);
     expectLine(f.host.recorder().lines[0], 307, 204, 307, 104);
     EXPECT_EQ(f.host.recorder().lines[0].color, (Rgb{0, 0, 0}));
-    EXPECT_EQ(f.e.turtle[0].x1, 307.0f);
-    EXPECT_EQ(f.e.turtle[0].y1, 104.0f);
-    EXPECT_EQ(f.e.turtle[1].y1, 94.0f) << "the arrow follows without turning";
+    EXPECT_EQ(f.e.turtle()[0].x1, 307.0f);
+    EXPECT_EQ(f.e.turtle()[0].y1, 104.0f);
+    EXPECT_EQ(f.e.turtle()[1].y1, 94.0f) << "the arrow follows without turning";
 }
 
 TEST(Frente, RoundsTheNewYOnce) {
@@ -67,14 +67,14 @@ TEST(Frente, AtHeading90OnlyXChanges) {
     EXPECT_EQ(f.e.state.posX, 103.25f);
     EXPECT_EQ(f.e.state.posY, -7.0f);
     // Back 50: left, a line drawn, the arrow still pointing right.
-    const LineShape tip = f.e.turtle[1];
+    const LineShape tip = f.e.turtle()[1];
     Voltar(f.e, 50);
     EXPECT_EQ(f.e.state.posX, 53.25f);
     EXPECT_EQ(f.e.state.heading, 90.0f);
     ASSERT_EQ(f.host.recorder().lines.size(), 2u);
     expectLine(f.host.recorder().lines[1], 307 + 103.25f, 211, 307 + 53.25f, 211);
-    EXPECT_EQ(f.e.turtle[1].x1, tip.x1 - 50);
-    EXPECT_EQ(f.e.turtle[1].y1, tip.y1);
+    EXPECT_EQ(f.e.turtle()[1].x1, tip.x1 - 50);
+    EXPECT_EQ(f.e.turtle()[1].y1, tip.y1);
 }
 
 TEST(Frente, VoltarIsFrenteOfTheNegation) {
@@ -132,7 +132,7 @@ TEST(Frente, NoTraceModeMovesWithoutPixels) {
     const PixelImage before = f.host.recorder().image().image();
     Frente(f.e, 50);
     EXPECT_EQ(f.e.state.posY, 50.0f);
-    EXPECT_EQ(f.e.turtle[0].y1, 154.0f);
+    EXPECT_EQ(f.e.turtle()[0].y1, 154.0f);
     EXPECT_EQ(f.host.recorder().lines.size(), 1u) << "the line is still issued";
     EXPECT_TRUE(testing::samePixels(before, f.host.recorder().image().image()));
 }

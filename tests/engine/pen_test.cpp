@@ -60,8 +60,8 @@ Arrow expectedArrow(int pen, int back, int n) {
 
 void expectArrow(const Engine& e, const Arrow& a) {
     for (std::size_t i = 1; i <= 4; ++i) {
-        EXPECT_EQ(e.turtle[i].color, a.color) << "line " << i;
-        EXPECT_EQ(e.turtle[i].style, a.style) << "line " << i;
+        EXPECT_EQ(e.turtle()[i].color, a.color) << "line " << i;
+        EXPECT_EQ(e.turtle()[i].style, a.style) << "line " << i;
     }
 }
 
@@ -103,8 +103,8 @@ TEST(Contrast, AgainstTheRememberedBackgroundNotTheCanvas) {
     Fixture g;
     Invisivel(g.e);
     Cor(g.e, 15);
-    for (std::size_t i = 1; i <= 4; ++i) EXPECT_FALSE(g.e.turtle[i].visible);
-    EXPECT_EQ(g.e.turtle[0].color, Fixture().e.turtle[0].color) << "the pivot is not restyled";
+    for (std::size_t i = 1; i <= 4; ++i) EXPECT_FALSE(g.e.turtle()[i].visible);
+    EXPECT_EQ(g.e.turtle()[0].color, Fixture().e.turtle()[0].color) << "the pivot is not restyled";
 }
 
 TEST(Colours, NumbersOutsideThePaletteDoNothing) {
@@ -142,7 +142,7 @@ TEST(Colours, FundoErasesTheDrawingButNotTheTurtle) {
     Fixture f;
     GirarFace(f.e, 30);
     Frente(f.e, 80);
-    const Sprite before = f.e.turtle;
+    const Sprite before = f.e.turtle();
     const TurtleState state = f.e.state;
     Fundo(f.e, 1);
     const PixelImage img = pixels(f);
@@ -151,7 +151,7 @@ TEST(Colours, FundoErasesTheDrawingButNotTheTurtle) {
     EXPECT_EQ(f.e.state.posX, state.posX);
     EXPECT_EQ(f.e.state.posY, state.posY);
     EXPECT_EQ(f.e.state.heading, state.heading);
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f.e.turtle[i].x1, before[i].x1);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f.e.turtle()[i].x1, before[i].x1);
     EXPECT_EQ(f.host.canvas().penWidth(), 1);
 }
 
@@ -234,7 +234,7 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
         Frente(e, 70);
         host.pixelCanvas().setPicture(PixelImage(20, 10, 0xff0000ffu));
         const TurtleState state = e.state;
-        const Sprite arrow = e.turtle;
+        const Sprite arrow = e.turtle();
         host.setOuterSize(701, 500);
         (full ? Limpar : LimparSem)(e);
 
@@ -249,7 +249,7 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
         EXPECT_EQ(host.canvas().background(), classic(14));
         EXPECT_EQ(host.canvas().penWidth(), 3);
         EXPECT_EQ(host.canvas().mode(), DrawMode::Invert);
-        EXPECT_EQ(e.turtle[1].color, classic(4));
+        EXPECT_EQ(e.turtle()[1].color, classic(4));
         if (full) {
             EXPECT_EQ(e.state.originX, 350.5f);
             EXPECT_EQ(e.state.originY, 250);
@@ -258,10 +258,10 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
             EXPECT_EQ(e.state.posY, 0.0f);
             EXPECT_EQ(e.state.heading, 0.0f);
             for (std::size_t i = 1; i < 5; ++i) {
-                EXPECT_EQ(e.turtle[i].x1, home.line[i].x1);
-                EXPECT_EQ(e.turtle[i].y1, home.line[i].y1);
-                EXPECT_EQ(e.turtle[i].x2, home.line[i].x2);
-                EXPECT_EQ(e.turtle[i].y2, home.line[i].y2);
+                EXPECT_EQ(e.turtle()[i].x1, home.line[i].x1);
+                EXPECT_EQ(e.turtle()[i].y1, home.line[i].y1);
+                EXPECT_EQ(e.turtle()[i].x2, home.line[i].x2);
+                EXPECT_EQ(e.turtle()[i].y2, home.line[i].y2);
             }
         } else {
             EXPECT_EQ(e.state.originX, state.originX);
@@ -270,8 +270,8 @@ TEST(Clearing, LimparRecentresAndHomesLimparSemKeepsEverything) {
             EXPECT_EQ(e.state.posY, state.posY);
             EXPECT_EQ(e.state.heading, state.heading);
             for (std::size_t i = 0; i < 5; ++i) {
-                EXPECT_EQ(e.turtle[i].x1, arrow[i].x1);
-                EXPECT_EQ(e.turtle[i].y2, arrow[i].y2);
+                EXPECT_EQ(e.turtle()[i].x1, arrow[i].x1);
+                EXPECT_EQ(e.turtle()[i].y2, arrow[i].y2);
             }
         }
     }

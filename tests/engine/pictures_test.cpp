@@ -74,7 +74,7 @@ PixelImage withFixture(Rgb background) {
 // Everything a failed command must leave as it was.
 struct Snapshot {
     explicit Snapshot(Classroom& c)
-        : image(c.image()), picture(c.host->canvas().hasPicture()), state(c.e->state), turtle(c.e->turtle) {}
+        : image(c.image()), picture(c.host->canvas().hasPicture()), state(c.e->state), turtle(c.e->turtle()) {}
     PixelImage image;
     bool picture;
     TurtleState state;
@@ -90,7 +90,7 @@ void expectUnchanged(const Snapshot& before, Classroom& c) {
     EXPECT_EQ(c.e->state.penColor, before.state.penColor);
     EXPECT_EQ(c.e->state.backgroundColor, before.state.backgroundColor);
     for (std::size_t i = 0; i < 5; ++i) {
-        const LineShape &a = before.turtle[i], &b = c.e->turtle[i];
+        const LineShape &a = before.turtle[i], &b = c.e->turtle()[i];
         EXPECT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.visible == b.visible &&
                     a.color == b.color && a.style == b.style)
             << "arrow line " << i << " changed";
@@ -293,7 +293,7 @@ TEST(Salvar, NeverSavesTheArrowAndAlwaysShowsItAgain) {
         ASSERT_TRUE(room.messages().empty()) << room.messages().front();
         // Nothing was drawn: the file is the bare canvas wherever the arrow stands.
         EXPECT_EQ(fileImage(room.path("ESCOLA/CASA.bmp")), filled(kDesign));
-        for (int i = 1; i <= 4; ++i) EXPECT_TRUE(room.e->turtle[std::size_t(i)].visible);
+        for (int i = 1; i <= 4; ++i) EXPECT_TRUE(room.e->turtle()[std::size_t(i)].visible);
         EXPECT_EQ(room.e->state.posX, before.state.posX);
         EXPECT_EQ(room.e->state.posY, before.state.posY);
         EXPECT_EQ(room.e->state.heading, before.state.heading);

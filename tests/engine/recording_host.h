@@ -121,10 +121,10 @@ inline void expectArrowIs(const Engine& e, const ref::Turtle& t) {
     EXPECT_EQ(e.state.originY, t.originY);
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE("turtle line " + std::to_string(i));
-        EXPECT_SAME_FLOAT(e.turtle[i].x1, t.line[i].x1);
-        EXPECT_SAME_FLOAT(e.turtle[i].y1, t.line[i].y1);
-        EXPECT_SAME_FLOAT(e.turtle[i].x2, t.line[i].x2);
-        EXPECT_SAME_FLOAT(e.turtle[i].y2, t.line[i].y2);
+        EXPECT_SAME_FLOAT(e.turtle()[i].x1, t.line[i].x1);
+        EXPECT_SAME_FLOAT(e.turtle()[i].y1, t.line[i].y1);
+        EXPECT_SAME_FLOAT(e.turtle()[i].x2, t.line[i].x2);
+        EXPECT_SAME_FLOAT(e.turtle()[i].y2, t.line[i].y2);
     }
 }
 
@@ -141,9 +141,9 @@ inline void expectSameEngine(Engine& a, Engine& b) {
     EXPECT_EQ(s.backgroundColor, t.backgroundColor);
     EXPECT_EQ(s.userName, t.userName);
     EXPECT_EQ(s.hintCount, t.hintCount);
-    for (std::size_t i = 0; i < a.turtle.size(); ++i) {
+    for (std::size_t i = 0; i < a.turtle().size(); ++i) {
         SCOPED_TRACE("turtle line " + std::to_string(i));
-        const LineShape &l = a.turtle[i], &m = b.turtle[i];
+        const LineShape &l = a.turtle()[i], &m = b.turtle()[i];
         EXPECT_SAME_FLOAT(l.x1, m.x1);
         EXPECT_SAME_FLOAT(l.y1, m.y1);
         EXPECT_SAME_FLOAT(l.x2, m.x2);

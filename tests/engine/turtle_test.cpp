@@ -23,15 +23,15 @@ TEST(Startup, ArrowAtTheOriginPointingUp) {
     startUp(e);
     EXPECT_EQ(e.state.originX, 307.0f);
     EXPECT_EQ(e.state.originY, 204);
-    EXPECT_EQ(e.turtle[1].x1, 307.0f);
-    EXPECT_EQ(e.turtle[1].y1, 194.0f);
-    EXPECT_EQ(e.turtle[2].x1, 297.0f);
-    EXPECT_EQ(e.turtle[2].y1, 214.0f);
-    EXPECT_EQ(e.turtle[4].x1, 317.0f);
-    EXPECT_EQ(e.turtle[3].y1, 209.0f);
+    EXPECT_EQ(e.turtle()[1].x1, 307.0f);
+    EXPECT_EQ(e.turtle()[1].y1, 194.0f);
+    EXPECT_EQ(e.turtle()[2].x1, 297.0f);
+    EXPECT_EQ(e.turtle()[2].y1, 214.0f);
+    EXPECT_EQ(e.turtle()[4].x1, 317.0f);
+    EXPECT_EQ(e.turtle()[3].y1, 209.0f);
     expectArrowIs(e, ref::started());
-    EXPECT_FALSE(e.turtle[0].visible);
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(e.turtle[std::size_t(i)].visible);
+    EXPECT_FALSE(e.turtle()[0].visible);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(e.turtle()[std::size_t(i)].visible);
     EXPECT_EQ(e.state.penColor, (Rgb{0, 0, 0}));
     EXPECT_EQ(e.state.backgroundColor, (Rgb{255, 255, 255}));
     // The remembered background is not made to match the canvas.
@@ -61,14 +61,14 @@ TEST(CalcularCentro, HalfTheOuterSizeInWholePixels) {
         Fixture f;
         f.host.twips = WindowMetrics{c.widthTwips, c.heightTwips, c.tx, c.ty};
         Pular(f.e, 3, 4);
-        const Sprite before = f.e.turtle;
+        const Sprite before = f.e.turtle();
         CalcularCentro(f.e);
         EXPECT_SAME_FLOAT(f.e.state.originX, c.originX);
         EXPECT_EQ(f.e.state.originY, c.originY);
         // The turtle and the arrow stay where they were.
         EXPECT_EQ(f.e.state.posX, 3.0f);
         EXPECT_EQ(f.e.state.posY, 4.0f);
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f.e.turtle[i].x1, before[i].x1);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(f.e.turtle()[i].x1, before[i].x1);
     }
 }
 
@@ -127,8 +127,8 @@ TEST(TurtleState, PularPlacesThePivotAndKeepsTheHeading) {
     GirarFace(f.e, 30);
     const int repaints = f.host.repaints;
     Pular(f.e, 10, 20);
-    EXPECT_EQ(f.e.turtle[0].x1, 317.0f);
-    EXPECT_EQ(f.e.turtle[0].y1, 184.0f);
+    EXPECT_EQ(f.e.turtle()[0].x1, 317.0f);
+    EXPECT_EQ(f.e.turtle()[0].y1, 184.0f);
     EXPECT_EQ(f.e.state.posX, 10.0f);
     EXPECT_EQ(f.e.state.posY, 20.0f);
     EXPECT_EQ(f.e.state.heading, 30.0f);
@@ -152,17 +152,17 @@ TEST(TurtleState, GirarFaceTurnsTheArrowAndStoresTheHeadingAsGiven) {
         const int repaints = f.host.repaints;
         GirarFace(f.e, c.g);
         EXPECT_SAME_FLOAT(f.e.state.heading, c.g);
-        EXPECT_NEAR(f.e.turtle[1].x1, c.tipX, 0.01);
-        EXPECT_NEAR(f.e.turtle[1].y1, c.tipY, 0.01);
-        EXPECT_EQ(f.e.turtle[0].x1, 307.0f) << "the pivot does not move";
-        EXPECT_EQ(f.e.turtle[0].y1, 204.0f);
+        EXPECT_NEAR(f.e.turtle()[1].x1, c.tipX, 0.01);
+        EXPECT_NEAR(f.e.turtle()[1].y1, c.tipY, 0.01);
+        EXPECT_EQ(f.e.turtle()[0].x1, 307.0f) << "the pivot does not move";
+        EXPECT_EQ(f.e.turtle()[0].y1, 204.0f);
         EXPECT_EQ(f.host.repaints, repaints) << "GirarFace leaves the repaint to the window";
     }
     // A quarter turn lands on whole pixels here.
     Fixture f;
     GirarFace(f.e, 90);
-    EXPECT_EQ(f.e.turtle[1].x1, 317.0f);
-    EXPECT_EQ(f.e.turtle[1].y1, 204.0f);
+    EXPECT_EQ(f.e.turtle()[1].x1, 317.0f);
+    EXPECT_EQ(f.e.turtle()[1].y1, 204.0f);
 }
 
 TEST(TurtleState, TurnsAccumulateOnTheArrowInsteadOfRebuildingIt) {
@@ -178,7 +178,7 @@ TEST(TurtleState, TurnsAccumulateOnTheArrowInsteadOfRebuildingIt) {
     Fixture home;
     bool anyMoved = false;
     for (std::size_t i = 1; i < 5; ++i)
-        anyMoved = anyMoved || f.e.turtle[i].x1 != home.e.turtle[i].x1 || f.e.turtle[i].y1 != home.e.turtle[i].y1;
+        anyMoved = anyMoved || f.e.turtle()[i].x1 != home.e.turtle()[i].x1 || f.e.turtle()[i].y1 != home.e.turtle()[i].y1;
     EXPECT_TRUE(anyMoved) << "single rounding should have left a trace";
 }
 
@@ -188,11 +188,11 @@ TEST(TurtleState, HiddenStaysHiddenThroughInicio) {
     Pular(f.e, 50, -40);
     Invisivel(f.e);
     Inicio(f.e);
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(f.e.turtle[i].visible) << i;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(f.e.turtle()[i].visible) << i;
     expectArrowIs(f.e, ref::started());
     Visivel(f.e);
-    EXPECT_FALSE(f.e.turtle[0].visible) << "the pivot is never shown";
-    for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(f.e.turtle[i].visible) << i;
+    EXPECT_FALSE(f.e.turtle()[0].visible) << "the pivot is never shown";
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(f.e.turtle()[i].visible) << i;
 }
 
 TEST(TurtleState, AnglesLeavingTheSingleRangeLeaveTheStateAsItWas) {
@@ -222,7 +222,7 @@ TEST(TurtleState, PularReachesTheEdgeOfTheSingleRange) {
         expectArrowIs(f.e, t);
         EXPECT_EQ(f.e.state.posX, x);
         EXPECT_EQ(f.e.state.posY, y);
-        EXPECT_TRUE(std::isfinite(f.e.turtle[0].y1));
+        EXPECT_TRUE(std::isfinite(f.e.turtle()[0].y1));
         // And back home the arrow is whole again.
         Inicio(f.e);
         expectArrowIs(f.e, ref::started());

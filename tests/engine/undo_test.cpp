@@ -25,7 +25,7 @@ struct Moment {
     CanvasSnapshot canvas;
 };
 
-Moment now(Engine& e) { return Moment{e.state, e.turtle, e.host.canvas().snapshot()}; }
+Moment now(Engine& e) { return Moment{e.state, e.turtle(), e.host.canvas().snapshot()}; }
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 

@@ -374,7 +374,7 @@ TEST(LineSessionSpeed, SlowWalksFrenteCemInASecondRevealingTheLineAsItGoes) {
     Fixture f;
     f.s.setSpeed(Speed::Slow);
     const PixelImage before = f.host.pixelCanvas().image();
-    const float x0 = f.s.engine().turtle[0].x1, y0 = f.s.engine().turtle[0].y1;
+    const float x0 = f.s.engine().turtle()[0].x1, y0 = f.s.engine().turtle()[0].y1;
     f.type("FRENTE 100\r");
     const std::int64_t start = f.clock.now();
     const PixelImage after = f.host.pixelCanvas().image();  // drawn whole at once, underneath

@@ -121,7 +121,7 @@ TEST(CanvasView, TheArrowIsTheCoresOverlay) {
     for (const auto& pose : poses) {
         pose();
         ArrowOverlay expected(614, 408);
-        ASSERT_FALSE(expected.draw(e.turtle).empty());
+        ASSERT_FALSE(expected.draw(e.turtle()).empty());
         QImage shown(QSize(614, 408), QImage::Format_RGB32);
         w->canvasView().render(&shown, {}, {}, alone);
         const PixelImage& canvas = w->host().pixelCanvas().image();

@@ -46,8 +46,8 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
         !sameBits(s.originX, t.originX) || s.originY != t.originY || !(s.penColor == t.penColor))
         return ::testing::AssertionFailure() << "position (" << s.posX << ", " << s.posY << ") heading " << s.heading
                                              << " against (" << t.posX << ", " << t.posY << ") heading " << t.heading;
-    for (std::size_t i = 0; i < a.turtle.size(); ++i) {
-        const LineShape &l = a.turtle[i], &m = b.turtle[i];
+    for (std::size_t i = 0; i < a.turtle().size(); ++i) {
+        const LineShape &l = a.turtle()[i], &m = b.turtle()[i];
         if (!sameBits(l.x1, m.x1) || !sameBits(l.y1, m.y1) || !sameBits(l.x2, m.x2) || !sameBits(l.y2, m.y2) ||
             l.visible != m.visible)
             return ::testing::AssertionFailure() << "arrow line " << i << " differs";
@@ -78,7 +78,7 @@ TEST(SessionEsc, StopsBetweenTwoPrimitivesAndTheNextLineRuns) {
         CountingHost refHost;
         Engine ref(refHost);
         ref.state = session.engine().state;
-        ref.turtle = session.engine().turtle;
+        ref.turtle() = session.engine().turtle();
         ASSERT_TRUE(samePixels(w->host().pixelCanvas().image(), refHost.image()));
 
         std::uint64_t moves = 0;

@@ -122,8 +122,8 @@ TEST(Startup, OriginFromTheRealOuterSize) {
     EXPECT_EQ(e.state.posX, 0);
     EXPECT_EQ(e.state.posY, 0);
     EXPECT_EQ(e.state.heading, 0);
-    EXPECT_EQ(e.turtle[0].x1, e.state.originX);
-    EXPECT_EQ(e.turtle[0].y1, float(e.state.originY));
+    EXPECT_EQ(e.turtle()[0].x1, e.state.originX);
+    EXPECT_EQ(e.turtle()[0].y1, float(e.state.originY));
     EXPECT_EQ(e.state.hintCount, 0);
 }
 

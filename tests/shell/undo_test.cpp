@@ -24,7 +24,7 @@ struct Moment {
 
     explicit Moment(MainWindow& w)
         : state(w.engine().state),
-          turtle(w.engine().turtle),
+          turtle(w.engine().turtle()),
           pixels(w.host().pixelCanvas().image()),
           background(w.host().pixelCanvas().background()),
           penWidth(w.host().pixelCanvas().penWidth()),

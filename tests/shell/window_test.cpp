@@ -64,8 +64,8 @@ TEST(Window, StartsWithTheDesignColourAndTheArrowAtTheOrigin) {
     // The arrow's tip, ten pixels above the origin, in the window-text colour.
     const QPoint tip(int(e.state.originX), e.state.originY - 10);
     EXPECT_EQ(QColor(shown.pixel(tip)), QColor(0, 0, 0));
-    EXPECT_FALSE(e.turtle[0].visible);
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(e.turtle[std::size_t(i)].visible);
+    EXPECT_FALSE(e.turtle()[0].visible);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(e.turtle()[std::size_t(i)].visible);
 }
 
 TEST(Window, ControlsKeepTheirPlacesWhenResized) {
@@ -228,7 +228,7 @@ TEST(Window, ReferenceEntriesChangeNothing) {
     Engine& e = w->engine();
     Frente(e, 30);
     const TurtleState before = e.state;
-    const Sprite arrow = e.turtle;
+    const Sprite arrow = e.turtle();
     const PixelImage picture = w->host().pixelCanvas().image();
     QWidget* focused = QApplication::focusWidget();
     int triggered = 0;
@@ -245,7 +245,7 @@ TEST(Window, ReferenceEntriesChangeNothing) {
     EXPECT_EQ(e.state.heading, before.heading);
     EXPECT_EQ(e.state.penColor, before.penColor);
     EXPECT_EQ(e.state.userName, before.userName);
-    for (std::size_t i = 0; i < arrow.size(); ++i) EXPECT_EQ(e.turtle[i].x1, arrow[i].x1);
+    for (std::size_t i = 0; i < arrow.size(); ++i) EXPECT_EQ(e.turtle()[i].x1, arrow[i].x1);
     EXPECT_TRUE(w->host().pixelCanvas().image() == picture);
     EXPECT_FALSE(w->helpObject().available());
     EXPECT_EQ(QApplication::focusWidget(), focused);
