@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checksums of what pintaluz-lote writes for the long scripts: every
 # `--estado` byte and the final picture (BMP), the first 16 hex digits of
-# sha256. A speed change must leave every line the same.
+# sha256; then the same scripts without `--estado`. A speed change must
+# leave every line the same.
 #
 #   bench/somas.sh PASTA_DA_COMPILACAO > somas.txt
 set -euo pipefail
@@ -22,17 +23,29 @@ for seed in 1 2 3 4 5 6 7 8; do
 done
 roteiros+=("$TMP"/*.txt)
 
-for r in "${roteiros[@]}"; do
+# One run: its exit code (part of the outcome too: SALVAR, ABRIR), then the
+# checksums of the records, the picture and the messages.
+rodar() {
+  local r="$1"; shift
   pasta="$TMP/pasta"
   rm -rf "$pasta" && mkdir -p "$pasta"
-  # The exit code is part of the outcome too (SALVAR, ABRIR).
   set +e
-  "$LOTE" --pasta "$pasta" --estado --saida "$TMP/tela.bmp" "$r" > "$TMP/estado.json" 2> "$TMP/erro.txt"
+  "$LOTE" --pasta "$pasta" "$@" --saida "$TMP/tela.bmp" "$r" > "$TMP/estado.json" 2> "$TMP/erro.txt"
   codigo=$?
   set -e
   estado=$(sha256sum < "$TMP/estado.json" | cut -c1-16)
   erro=$(sha256sum < "$TMP/erro.txt" | cut -c1-16)
   tela=$( [ -f "$TMP/tela.bmp" ] && sha256sum < "$TMP/tela.bmp" | cut -c1-16 || echo -)
   rm -f "$TMP/tela.bmp"
+}
+
+# Each script with the records, then without them (nothing then reads the
+# arrow: its changes wait), the picture and the messages the same.
+for r in "${roteiros[@]}"; do
+  rodar "$r" --estado
   printf '%-28s %s %s %s %s\n' "$(basename "$r")" "$codigo" "$estado" "$tela" "$erro"
+done
+for r in "${roteiros[@]}"; do
+  rodar "$r"
+  printf '%-28s %s %s %s\n' "$(basename "$r" .txt).sem_estado" "$codigo" "$tela" "$erro"
 done
