@@ -29,6 +29,14 @@ inline bool loadSmall(const Sprite& t, v128_t (&v)[5]) {
     return wasm_i32x4_all_true(ok);
 }
 
+// Hides a value from the optimiser. Left to itself, clang folds a demotion
+// followed by a promotion into two lanes done one at a time, with their
+// extractions and insertions: twice the instructions of the vector pair.
+inline v128_t opaque(v128_t v) {
+    __asm__("" : "+r"(v));
+    return v;
+}
+
 inline v128_t lowPair(v128_t v) { return wasm_f64x2_promote_low_f32x4(v); }
 inline v128_t highPair(v128_t v) { return wasm_f64x2_promote_low_f32x4(wasm_i64x2_shuffle(v, v, 1, 1)); }
 // Two pairs rounded to single, side by side again.
@@ -63,10 +71,12 @@ bool turnSimd128(Sprite& t, double c, double s) {
     const v128_t p = lowPair(v[0]);
     const v128_t cc = wasm_f64x2_splat(c), ss = wasm_f64x2_make(-s, s);
     auto turn = [&](v128_t x) {
-        const v128_t d = lowPair(wasm_f32x4_demote_f64x2_zero(wasm_f64x2_sub(x, p)));
+        const v128_t d = lowPair(opaque(wasm_f32x4_demote_f64x2_zero(wasm_f64x2_sub(x, p))));
         const v128_t swapped = wasm_i64x2_shuffle(d, d, 1, 0);
         return wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(d, cc), wasm_f64x2_mul(swapped, ss)), p);
     };
+    // The barrier would leave the five lines a loop; unrolled, as before it.
+#pragma clang loop unroll(full)
     for (std::size_t i = 0; i < 5; ++i) wasm_v128_store(&t[i].x1, join(turn(lowPair(v[i])), turn(highPair(v[i]))));
     return true;
 }
