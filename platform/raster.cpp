@@ -19,6 +19,16 @@
 #define PINTALUZ_NOINLINE
 #endif
 
+// In WebAssembly clang turns a short branch into selects, which the browser
+// compiles into a chain of several dependent instructions; a step of a line
+// is cheaper as a branch, which predicts well. An empty statement that may
+// not be moved keeps the branch.
+#if defined(__wasm__)
+#define PINTALUZ_KEEP_BRANCH() __asm__ volatile("")
+#else
+#define PINTALUZ_KEEP_BRANCH()
+#endif
+
 namespace pintaluz {
 
 namespace {
@@ -258,6 +268,7 @@ inline PixelRect walkInside(const PixelView& v, int xa, int ya, int xb, int yb, 
         if (err >= 0) {
             err -= twoMaj;
             p += stepMin;
+            PINTALUZ_KEEP_BRANCH();
         }
     }
     return PixelRect{std::min(xa, xl), std::min(ya, yl), std::max(xa, xl) + 1, std::max(ya, yl) + 1};
