@@ -16,13 +16,14 @@
 namespace pintaluz {
 namespace {
 
-enum Scene : int { kBare, kFlower, kTree, kPhoto };
+enum Scene : int { kBare, kFlower, kTree, kPhoto, kBigTree };
 
 const char* sceneName(int s) {
     switch (s) {
     case kBare: return "tela vazia";
     case kFlower: return "flor";
     case kTree: return "ARVORE 12";
+    case kBigTree: return "ARVORE 16";
     default: return "foto de fundo";
     }
 }
@@ -44,6 +45,9 @@ struct Desk {
             break;
         case kTree:
             type("ARVORE 12");
+            break;
+        case kBigTree:
+            type("ARVORE 16");
             break;
         case kPhoto: {
             // Noise: no two neighbours alike, the worst case for the runs.
@@ -75,6 +79,37 @@ void BM_BeforeLine(benchmark::State& st) {
     }
     history.afterLine(d.e);
     st.SetLabel(sceneName(int(st.range(0))));
+    st.counters["passos_guardados"] = double(history.undoSteps());
+    st.counters["MB"] = double(history.bytes()) / (1 << 20);
+}
+
+// A typed line as the shells run it, the history before and after: one that
+// only turns (0), one that draws a short segment (1), one that crosses the
+// canvas corner to corner (2), whose rectangle is the whole canvas.
+void BM_Line(benchmark::State& st) {
+    Desk d(int(st.range(0)));
+    UndoHistory history;
+    const int kind = int(st.range(1));
+    bool back = false;
+    if (kind == 2) {  // from one corner
+        Direita(d.e, 56);
+        Frente(d.e, -350);
+    }
+    for (auto _ : st) {
+        history.beforeLine(d.e);
+        if (kind == 0) {
+            Direita(d.e, 1);
+        } else if (kind == 1) {
+            Frente(d.e, 3);
+            Direita(d.e, 7);
+        } else {
+            Frente(d.e, back ? -700.0f : 700.0f);
+            back = !back;
+        }
+        history.afterLine(d.e);
+    }
+    static const char* const kinds[] = {"giro", "segmento curto", "diagonal"};
+    st.SetLabel(std::string(kinds[kind]) + ", " + sceneName(int(st.range(0))));
     st.counters["passos_guardados"] = double(history.undoSteps());
     st.counters["MB"] = double(history.bytes()) / (1 << 20);
 }
@@ -144,6 +179,7 @@ void BM_LessonWithoutClearing(benchmark::State& st) {
 }
 
 BENCHMARK(BM_BeforeLine)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Line)->ArgsProduct({{kBare, kTree, kBigTree, kPhoto}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedo)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryPerStep)->DenseRange(kBare, kPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LessonWithoutClearing)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,13 @@
 // difference from the bare background and picture, a picture is kept once
 // however many steps share it, and when the total passes the limit the
 // oldest steps go first.
+//
+// Time follows what a line changed, not the canvas: the canvas tells the
+// history the rectangle its lines touched since it last looked
+// (Canvas::changedSince), and only that is read and packed again, the rest
+// copied from the last capture's runs; a line that drew nothing shares them.
+// A clear, a picture, a new background, a resize or an undo make the next
+// capture read the whole canvas, as every capture once did.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,11 +80,15 @@ public:
     std::size_t undoSteps() const { return undo_.size(); }
     std::size_t redoSteps() const { return redo_.size(); }
 
-    // One moment of the engine, packed.
+    // One moment of the engine, packed, and its packed pixels.
     struct Step;
+    struct Pixels;
 
 private:
-    std::unique_ptr<Step> capture(const Engine& e) const;
+    struct Tracked;
+    std::unique_ptr<Step> capture(const Engine& e);
+    std::shared_ptr<const Pixels> difference(const std::shared_ptr<const Pixels>& older,
+                                             const std::shared_ptr<const Pixels>& newer, std::size_t n) const;
     void settle(const Engine& e);
     void settle(const Step& now);
     void push(std::deque<std::unique_ptr<Step>>& stack, std::unique_ptr<Step> s);
@@ -95,6 +106,7 @@ private:
     std::deque<std::unique_ptr<Step>> undo_;  // oldest first
     std::deque<std::unique_ptr<Step>> redo_;  // oldest first: back() is the next redo
     std::map<const PixelImage*, int> pictures_;  // steps holding each picture
+    std::unique_ptr<Tracked> tracked_;
 };
 
 }  // namespace pintaluz

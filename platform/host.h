@@ -79,6 +79,19 @@ public:
     // The persistent image itself, for what shows it some other way than
     // whole (the slower speeds walk a line onto it); null if it has none.
     virtual const PixelImage* pixelImage() const { return nullptr; }
+    // The background picture as laid (never changed after); null if none.
+    virtual std::shared_ptr<const PixelImage> picture() const { return snapshot().picture; }
+    // For undo, which packs only what a line changed: the area whose pixels
+    // may have changed since the call that gave `mark`, and a new `mark`.
+    // False when that is not known and anything may have changed (a clear,
+    // a background or picture laid, a restore, a resize, a mark from another
+    // reader): `area` is then the whole image. Apart from the shells' dirty
+    // area, which their repaints take.
+    virtual bool changedSince(std::uint64_t& mark, PixelRect& area) const {
+        mark = 0;
+        area = PixelRect{0, 0, 1 << 30, 1 << 30};
+        return false;
+    }
     // Grows whenever the pixels may have changed (a line, a clear, a
     // restore): a drawing unchanged since a save has the same count.
     virtual std::uint64_t pixelChanges() const { return 0; }

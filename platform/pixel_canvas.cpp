@@ -1,6 +1,7 @@
 #include "platform/pixel_canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -39,6 +40,7 @@ void PixelCanvas::drawLine(float x1, float y1, float x2, float y2, Rgb color) {
     const PixelRect r = pintaluz::drawLine(image_.view(), x1, y1, x2, y2, color.word(), penWidth_, mode_);
     if (!r.empty()) ++changes_;
     if (watching_) dirty_.unite(r);
+    if (undoMark_ != 0) undoArea_.unite(r);
 }
 
 void PixelCanvas::clear() {
@@ -95,6 +97,18 @@ void PixelCanvas::restore(const CanvasSnapshot& s) {
         image_ = std::move(grown);
     }
     markAll();
+}
+
+bool PixelCanvas::changedSince(std::uint64_t& mark, PixelRect& area) const {
+    // Marks are unique across canvases, so a mark from another canvas, or
+    // one taken since by another reader, never passes for this one's.
+    static std::atomic<std::uint64_t> marks{0};
+    const bool known = !undoAll_ && mark != 0 && mark == undoMark_;
+    area = known ? undoArea_ : PixelRect{0, 0, image_.width(), image_.height()};
+    undoArea_ = PixelRect{};
+    undoAll_ = false;
+    undoMark_ = mark = ++marks;
+    return known;
 }
 
 PixelRect PixelCanvas::takeDirty() {

@@ -33,6 +33,8 @@ public:
     void restore(const CanvasSnapshot& s) override;
     const PixelImage* pixelImage() const override { return &image_; }
     std::uint64_t pixelChanges() const override { return changes_; }
+    std::shared_ptr<const PixelImage> picture() const override { return picture_; }
+    bool changedSince(std::uint64_t& mark, PixelRect& area) const override;
 
     // Lays a picture under the drawing, as a successful load does.
     void setPicture(PixelImage picture);
@@ -60,6 +62,7 @@ public:
 private:
     void markAll() {
         dirty_ = PixelRect{0, 0, image_.width(), image_.height()};
+        undoAll_ = true;
         ++changes_;
     }
 
@@ -71,6 +74,11 @@ private:
     PixelRect dirty_;
     bool watching_ = true;
     std::uint64_t changes_ = 0;
+    // The undo history's own area, taken by changedSince; nothing is
+    // gathered until someone has asked (the batch renderer never does).
+    mutable PixelRect undoArea_;
+    mutable bool undoAll_ = true;
+    mutable std::uint64_t undoMark_ = 0;
     std::function<void(const std::string&)> saved_;
 };
 

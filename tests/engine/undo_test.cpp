@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <iterator>
 #include <random>
 #include <string>
@@ -268,6 +269,141 @@ TEST(Undo, OnABusyDrawingAStepKeepsWhatItsLineChanged) {
     for (std::size_t i = 1; i < moments.size(); ++i) {
         ASSERT_TRUE(d.history.redo(d.e));
         ASSERT_TRUE(same(now(d.e), moments[i])) << "redo to moment " << i;
+    }
+}
+
+// The history packs only the area a line changed and reuses the rest of the
+// last capture. Against a canvas that hides what it changed, so that every
+// step is packed whole from a copy as it always was, each kind of change must
+// give the same steps, the same bytes, and the same moment after every undo
+// and redo: a change the tracked area missed would come back wrong here.
+class WholeCaptureCanvas final : public Canvas {
+public:
+    void drawLine(float x1, float y1, float x2, float y2, Rgb color) override { c.drawLine(x1, y1, x2, y2, color); }
+    void setPenWidth(int width) override { c.setPenWidth(width); }
+    int penWidth() const override { return c.penWidth(); }
+    void setMode(DrawMode mode) override { c.setMode(mode); }
+    DrawMode mode() const override { return c.mode(); }
+    void clear() override { c.clear(); }
+    void setBackground(Rgb color) override { c.setBackground(color); }
+    Rgb background() const override { return c.background(); }
+    void removePicture() override { c.removePicture(); }
+    bool hasPicture() const override { return c.hasPicture(); }
+    Result loadPicture(const std::string& path) override { return c.loadPicture(path); }
+    Result save(const std::string& path) const override { return c.save(path); }
+    CanvasSnapshot snapshot() const override { return c.snapshot(); }
+    void restore(const CanvasSnapshot& s) override { c.restore(s); }
+    PixelCanvas c{614, 408, Rgb{255, 255, 255}};
+};
+
+class WholeCaptureHost final : public Host {
+public:
+    explicit WholeCaptureHost(std::string folder) : folder_(std::move(folder)) {}
+    Canvas& canvas() override { return canvas_; }
+    const Canvas& canvas() const override { return canvas_; }
+    void messageBox(const std::string&) override {}
+    WindowMetrics metrics() const override { return WindowMetrics{614 * 15.0f, 408 * 15.0f, 15, 15}; }
+    std::string appFolder() const override { return folder_; }
+    void repaintNow() override {}
+    PixelCanvas& pixelCanvas() { return canvas_.c; }
+
+private:
+    std::string folder_;
+    WholeCaptureCanvas canvas_;
+};
+
+struct Pair {
+    testing::TempFolder folder;
+    HeadlessHost tracked{614, 408, folder.utf8()};
+    WholeCaptureHost whole{folder.utf8()};
+    Engine t{tracked}, w{whole};
+    UndoHistory th, wh;
+
+    Pair() {
+        for (Engine* e : {&t, &w}) {
+            startUp(*e);
+            e->state.userName = "Ana";
+        }
+        // The same canvas on both sides, whatever the design's background.
+        whole.pixelCanvas().restore(tracked.pixelCanvas().snapshot());
+        whole.pixelCanvas().setBackground(tracked.canvas().background());
+    }
+
+    // One action on both sides: a line; «ESC n line», the line's figure
+    // stopped after n primitives; «FOTO», a picture laid; «CRESCER w h», the
+    // window enlarged; «DESFAZER», «REFAZER».
+    ::testing::AssertionResult act(const std::string& a) {
+        for (int side = 0; side < 2; ++side) {
+            Engine& e = side ? w : t;
+            UndoHistory& h = side ? wh : th;
+            PixelCanvas& c = side ? whole.pixelCanvas() : tracked.pixelCanvas();
+            if (a == "DESFAZER" || a == "REFAZER") {
+                results[side] = a == "DESFAZER" ? h.undo(e) : h.redo(e);
+                continue;
+            }
+            h.beforeLine(e);
+            if (a == "FOTO") {
+                PixelImage photo(200, 150);
+                for (int y = 0; y < 150; ++y)
+                    for (int x = 0; x < 200; ++x) photo.setPixel(x, y, 0xff000000u | std::uint32_t(x * 3 + y * 700));
+                c.setPicture(std::move(photo));
+            } else if (a.rfind("CRESCER ", 0) == 0) {
+                int width = 0, height = 0;
+                std::sscanf(a.c_str() + 8, "%d %d", &width, &height);
+                c.growTo(width, height);
+            } else if (a.rfind("ESC ", 0) == 0) {
+                int steps = 0, used = 0;
+                std::sscanf(a.c_str() + 4, "%d %n", &steps, &used);
+                runLine(e, a.substr(4 + std::size_t(used)));
+                if (e.figure.running()) e.figure.run(e, steps);
+                e.figure.stop();
+            } else {
+                runLine(e, a);
+                finishFigure(e);
+            }
+            h.afterLine(e);
+        }
+        if (results[0] != results[1]) return ::testing::AssertionFailure() << "undo or redo answered differently";
+        if (th.bytes() != wh.bytes() || th.undoSteps() != wh.undoSteps() || th.redoSteps() != wh.redoSteps() ||
+            th.canUndo() != wh.canUndo())
+            return ::testing::AssertionFailure()
+                   << "the histories differ: " << th.undoSteps() << "+" << th.redoSteps() << " steps, " << th.bytes()
+                   << " bytes against " << wh.undoSteps() << "+" << wh.redoSteps() << ", " << wh.bytes();
+        return same(now(t), now(w));
+    }
+    bool results[2] = {false, false};
+};
+
+TEST(Undo, TheAreaALineChangedIsAllThatIsPackedAgain) {
+    const std::vector<std::vector<std::string>> scripts = {
+        // Lines long and short, on and off the canvas, across the edges, and wide pens.
+        {"F 50", "D 90", "F 1", "PULAR 290,190", "F 400", "G 7", "D 45", "F 30", "G 40", "F 2", "MOVER -300,-200",
+         "G 1", "F 1E6", "CIRCULOE 200", "ARVORE 7"},
+        // Figures stopped by Esc, at their first primitive and in the middle.
+        {"ESC 1 ARVORE 9", "D 30", "ESC 700 ARVORE 10", "ESC 300 ESPIRAL 5", "G 5", "ESC 40 CIRCULOD 90"},
+        // Whole-canvas changes between small ones.
+        {"F 60", "LIMPAR", "LIMPAR", "F 10", "FUNDO 3", "F 20", "FUNDO 3", "E 120", "FOTO", "F 90", "LIMPAR",
+         "SALVAR QUADRO", "INVERTERCOR", "F 40", "INVERTERCOR", "QD 50", "ABRIR QUADRO", "F 15", "LS", "F 5"},
+        // Inverting pens: drawing twice gives the pixels back.
+        {"INVERTERCOR", "F 80", "V 80", "QE 40", "QE 40", "G 9", "F 30", "V 30", "INVERTERCOR"},
+        // The window enlarged between lines and under drawn pixels.
+        {"F 100", "CRESCER 700 500", "F 200", "D 90", "CRESCER 700 500", "CRESCER 900 520", "F 400", "LIMPAR",
+         "F 10"},
+        // Undo and redo in the middle, then new lines that drop the redo or keep it.
+        {"F 50", "D 90", "ARVORE 6", "F 20", "DESFAZER", "DESFAZER", "F 5", "DESFAZER", "REFAZER", "REFAZER",
+         "COR 4", "F 7", "DESFAZER", "DESFAZER", "DESFAZER", "REFAZER", "D 10", "DESFAZER", "REFAZER", "LIMPAR",
+         "DESFAZER", "F 1", "DESFAZER", "DESFAZER", "REFAZER", "CRESCER 640 420", "DESFAZER", "F 30", "REFAZER"},
+    };
+    for (const std::vector<std::string>& script : scripts) {
+        Pair p;
+        for (std::size_t i = 0; i < script.size(); ++i)
+            ASSERT_TRUE(p.act(script[i])) << "at «" << script[i] << "» (" << i << ")";
+        // All the way back and forth again.
+        for (const char* a : {"DESFAZER", "REFAZER"}) {
+            do {
+                ASSERT_TRUE(p.act(a)) << "after the script, " << a;
+            } while (p.results[0]);
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pixel_canvas.h"
@@ -143,5 +145,44 @@ TEST(PixelCanvas, TheSaveObserverHearsOfEveryFileWrittenWhole) {
     EXPECT_EQ(heard, (std::vector<std::string>{good, good}));
 }
 
+// The undo history's area is its own: the shells' repaints take theirs
+// without emptying it, and a second reader's mark does not pass for the first.
+TEST(PixelCanvas, ChangesSinceAMarkAreKeptApartFromTheDirtyArea) {
+    PixelCanvas c(40, 30, kBack);
+    std::uint64_t mark = 0, other = 0;
+    PixelRect area;
+    auto whole = [&](int w, int h) { return area.x0 == 0 && area.y0 == 0 && area.x1 == w && area.y1 == h; };
+    EXPECT_FALSE(c.changedSince(mark, area)) << "nothing known before the first look";
+    EXPECT_TRUE(whole(40, 30));
+    EXPECT_TRUE(c.changedSince(mark, area));
+    EXPECT_TRUE(area.empty());
+    c.setPenWidth(5);
+    c.drawLine(10, 10, 20, 12, kRed);
+    (void)c.takeDirty();
+    ASSERT_TRUE(c.changedSince(mark, area));
+    EXPECT_TRUE(area.x0 <= 8 && area.x1 >= 22 && area.y0 <= 8 && area.y1 >= 14) << "the pen's width included";
+    c.setMode(DrawMode::Nop);
+    c.drawLine(0, 0, 39, 29, kRed);
+    ASSERT_TRUE(c.changedSince(mark, area));
+    EXPECT_TRUE(area.empty()) << "a line that draws nothing";
+    EXPECT_FALSE(c.changedSince(other, area)) << "another reader";
+    EXPECT_FALSE(c.changedSince(mark, area)) << "the first one's mark is now stale";
+    const std::vector<std::pair<const char*, std::function<void()>>> everything = {
+        {"clear", [&] { c.clear(); }},
+        {"background", [&] { c.setBackground(kRed); }},
+        {"picture", [&] { c.setPicture(PixelImage(3, 3, kBlue)); }},
+        {"no picture", [&] { c.removePicture(); }},
+        {"restore", [&] { c.restore(c.snapshot()); }},
+        {"grown", [&] { ASSERT_TRUE(c.growTo(50, 30)); }},
+    };
+    for (const auto& [what, change] : everything) {
+        (void)c.changedSince(mark, area);  // a fresh mark
+        change();
+        EXPECT_FALSE(c.changedSince(mark, area)) << what;
+        EXPECT_TRUE(whole(c.image().width(), c.image().height())) << what;
+    }
+}
+
 }  // namespace
 }  // namespace pintaluz
+
