@@ -27,7 +27,7 @@
 #include "platform/qt/dialogs.h"
 #include "platform/cp1252.h"
 #include "platform/design.h"
-#include "platform/drawing_names.h"
+#include "interpreter/leaving.h"
 #include "platform/examples.h"
 #include "platform/line_reader.h"
 #include "platform/os/files.h"
@@ -354,20 +354,17 @@ void MainWindow::showReference() {
 }
 
 bool MainWindow::mayLeave() {
-    // A figure still drawing has changed the drawing too.
-    if (!session_->lines().unsavedDrawing() && !session_->figureRunning()) return true;
-    switch (askSaveBeforeLeaving(this)) {
-    case LeaveAnswer::Leave: return true;
-    case LeaveAnswer::Stay: return false;
-    case LeaveAnswer::Save: break;
-    }
-    const std::string offered = freeDrawingName([this](const std::string& name) {
+    LeaveQuestions ask;
+    ask.saveBeforeLeaving = [this] { return askSaveBeforeLeaving(this); };
+    ask.drawingName = [this](const std::string& offered) -> std::optional<std::string> {
+        const std::optional<QString> name = askText(this, qtText(texts::kDrawingNamePrompt), fromCp1252(offered));
+        if (!name || ending_) return std::nullopt;
+        return toCp1252(*name);
+    };
+    ask.taken = [this](const std::string& name) {
         return QFileInfo::exists(QString::fromStdString(host_.pathInFolder(cp1252::toUtf8(name) + ".bmp")));
-    });
-    const std::optional<QString> name = askText(this, qtText(texts::kDrawingNamePrompt), fromCp1252(offered));
-    if (!name || ending_) return false;
-    // As SALVAR saves it, with SALVAR's messages when it cannot.
-    return Salvar(session_->engine(), toCp1252(*name)) == PictureOutcome::Done;
+    };
+    return pintaluz::mayLeave(session_->lines(), ask);
 }
 
 void MainWindow::leave() {

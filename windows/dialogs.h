@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/leaving.h"
+
 namespace pintaluz::win {
 
 void showMessage(HWND owner, const std::string& text);
@@ -21,7 +23,6 @@ std::optional<std::size_t> askChoice(HWND owner, const std::string& title, const
 
 // "Salvar o desenho antes de sair?": Salvar (Enter, the answer that loses
 // nothing), Sair sem salvar, Cancelar (Esc, the close box).
-enum class LeaveAnswer { Save, Leave, Stay };
 LeaveAnswer askSaveBeforeLeaving(HWND owner);
 
 }  // namespace pintaluz::win

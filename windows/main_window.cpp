@@ -14,7 +14,7 @@
 #include "platform/cp1252.h"
 #include "engine/commands.h"
 #include "platform/design.h"
-#include "platform/drawing_names.h"
+#include "interpreter/leaving.h"
 #include "platform/examples.h"
 #include "platform/line_reader.h"
 #include "platform/picture_files.h"
@@ -520,22 +520,19 @@ void MainWindow::nextChild() {
 }
 
 bool MainWindow::mayLeave() {
-    // A figure still drawing has changed the drawing too.
-    if (!session_->unsavedDrawing() && !session_->figureRunning()) return true;
-    switch (askSaveBeforeLeaving(hwnd_)) {
-    case LeaveAnswer::Leave: return true;
-    case LeaveAnswer::Stay: return false;
-    case LeaveAnswer::Save: break;
-    }
-    const std::string offered = freeDrawingName([this](const std::string& name) {
+    LeaveQuestions ask;
+    ask.saveBeforeLeaving = [this] { return askSaveBeforeLeaving(hwnd_); };
+    ask.drawingName = [this](const std::string& offered) -> std::optional<std::string> {
+        const std::optional<std::string> name =
+            askText(hwnd_, std::string(texts::kDrawingNamePrompt), cp1252::toUtf8(offered));
+        if (!name || ending_) return std::nullopt;
+        return cp1252::fromUtf8(*name);
+    };
+    ask.taken = [this](const std::string& name) {
         const std::wstring path = widen(host_.pathInFolder(cp1252::toUtf8(name) + ".bmp"));
         return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    });
-    const std::optional<std::string> name =
-        askText(hwnd_, std::string(texts::kDrawingNamePrompt), cp1252::toUtf8(offered));
-    if (!name || ending_) return false;
-    // As SALVAR saves it, with SALVAR's messages when it cannot.
-    return Salvar(session_->engine(), cp1252::fromUtf8(*name)) == PictureOutcome::Done;
+    };
+    return pintaluz::mayLeave(*session_, ask);
 }
 
 void MainWindow::leave() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "interpreter/leaving.h"
+
 class QWidget;
 
 namespace pintaluz {
@@ -15,9 +17,7 @@ QString askText(QWidget* parent, const QString& prompt);
 // The same with `offered` in the box; nothing on Cancelar or close.
 std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& offered);
 
-// «Salvar o desenho antes de sair?»: Salvar, Sair sem salvar, Cancelar.
-// Esc and the close box are Cancelar.
-enum class LeaveAnswer { Save, Leave, Stay };
+// «Salvar o desenho antes de sair?»: Esc and the close box are Cancelar.
 LeaveAnswer askSaveBeforeLeaving(QWidget* parent);
 
 }  // namespace pintaluz
