@@ -143,24 +143,39 @@ struct Base {
     std::uint32_t background;
     const PixelImage* picture;
     int width;
-    // The base's row y from x0 to x1 xor the image's, handed to `f` pixel by pixel.
+    // Row y of the image from x0 to x1 in one or two stretches, each handed
+    // to f(pixels, under, count) with what lies under pixel i of it, under(i).
     template <class F>
     void row(const PixelImage& image, int y, int x0, int x1, F&& f) const {
         const std::uint32_t* pixels = image.row(y);
         int x = x0;
         if (picture && y < picture->height()) {
-            const std::uint32_t* p = picture->row(y);
-            const int w = std::min({picture->width(), width, x1});
-            for (; x < w; ++x) f(pixels[x] ^ p[x]);
+            const int end = std::min({picture->width(), width, x1});
+            if (x < end) {
+                const std::uint32_t* p = picture->row(y) + x;
+                f(pixels + x, [p](std::size_t i) { return p[i]; }, std::size_t(end - x));
+                x = end;
+            }
         }
-        for (; x < x1; ++x) f(pixels[x] ^ background);
+        if (x < x1) {
+            const std::uint32_t bg = background;
+            f(pixels + x, [bg](std::size_t) { return bg; }, std::size_t(x1 - x));
+        }
     }
 };
 
 PackedPixels packCanvas(const PixelImage& image, const Base& base) {
     RunBuilder runs;
-    for (int y = 0; y < image.height(); ++y)
-        base.row(image, y, 0, image.width(), [&](std::uint32_t v) { runs.put(v); });
+    auto stretch = [&](const std::uint32_t* pixels, auto under, std::size_t count) {
+        for (std::size_t i = 0; i < count;) {
+            const std::uint32_t v = pixels[i] ^ under(i);
+            std::size_t j = i + 1;
+            while (j < count && (pixels[j] ^ under(j)) == v) ++j;
+            runs.put(v, j - i);
+            i = j;
+        }
+    };
+    for (int y = 0; y < image.height(); ++y) base.row(image, y, 0, image.width(), stretch);
     return runs.finish(std::size_t(image.width()) * std::size_t(image.height()));
 }
 
@@ -221,20 +236,7 @@ Repacked repack(const PackedPixels& old, const PixelImage& image, const Base& ba
                 gap -= take;
                 if ((left -= take) == 0) next();
             }
-        const std::uint32_t* pixels = image.row(y);
-        int x = area.x0;
-        if (base.picture && y < base.picture->height()) {
-            const int end = std::min({base.picture->width(), base.width, area.x1});
-            if (x < end) {
-                const std::uint32_t* p = base.picture->row(y);
-                span(pixels + x, [p, x](std::size_t i) { return p[std::size_t(x) + i]; }, std::size_t(end - x));
-                x = end;
-            }
-        }
-        if (x < area.x1) {
-            const std::uint32_t bg = base.background;
-            span(pixels + x, [bg](std::size_t) { return bg; }, std::size_t(area.x1 - x));
-        }
+        base.row(image, y, area.x0, area.x1, span);
     }
     if (change.onlyRunOf(0)) return Repacked::same;
     // Now run k holds pixel b, `left` of it from b on (k past the end when b == n).
@@ -452,7 +454,7 @@ std::unique_ptr<UndoHistory::Step> UndoHistory::capture(const Engine& e) {
     return s;
 }
 
-void UndoHistory::apply(Engine& e, const Step& s) const {
+void UndoHistory::apply(Engine& e, const Step& s) {
     TurtleState& t = e.state;
     t.posX = s.posX;
     t.posY = s.posY;
@@ -469,7 +471,23 @@ void UndoHistory::apply(Engine& e, const Step& s) const {
     c.penWidth = s.penWidth;
     c.mode = s.mode;
     c.picture = s.picture;
-    e.host.canvas().restore(c);
+    Canvas& canvas = e.host.canvas();
+    canvas.restore(c);
+    // The canvas now holds these very pixels, unless it has grown since: the
+    // next capture starts from them rather than reading it all.
+    Tracked& k = *tracked_;
+    PixelRect all;
+    (void)canvas.changedSince(k.mark, all);
+    const PixelImage* image = canvas.pixelImage();
+    if (image && image->width() == s.width && image->height() == s.height) {
+        k.pixels = s.pixels;
+        k.width = s.width;
+        k.height = s.height;
+        k.background = s.background.word();
+        k.picture = s.picture.get();
+    } else {
+        k.pixels.reset();
+    }
     e.host.repaintNow();
 }
 

@@ -95,7 +95,7 @@ private:
     void account(const Step& s, int sign);
     void trim();
     std::unique_ptr<Step> take(std::deque<std::unique_ptr<Step>>& stack);
-    void apply(Engine& e, const Step& s) const;
+    void apply(Engine& e, const Step& s);
     // Undo and redo: the newest step of `from` back on the engine, the state
     // it replaces onto `to`.
     bool travel(Engine& e, std::deque<std::unique_ptr<Step>>& from, std::deque<std::unique_ptr<Step>>& to);
