@@ -337,6 +337,43 @@ bool usesOwnFloatText() { return true; }
 
 }  // namespace detail
 
+namespace {
+
+// A whole number below 2^24 is the shortest text of itself: the singles
+// there are at most 1 apart, so a text with fewer digits, which misses it by
+// 1 or more, names another. Written as std::to_chars writes it: fixed, or
+// scientific where that is shorter («1e+05», «1.2e+07»). Most of what a
+// drawing of whole steps writes, for a fraction of the general search.
+bool smallWholeText(float v, std::string& out) {
+    const float a = v < 0 ? -v : v;
+    if (!(a >= 1.0f && a < 16777216.0f)) return false;
+    const auto n = static_cast<std::uint32_t>(a);
+    if (static_cast<float>(n) != a) return false;
+    std::uint32_t d = n;
+    int zeros = 0;
+    for (; d % 10 == 0; d /= 10) ++zeros;
+    char digits[8];
+    int length = 0;
+    for (std::uint32_t k = d; k != 0; k /= 10) digits[7 - length++] = char('0' + k % 10);
+    const char* first = digits + 8 - length;
+    if (v < 0) out += '-';
+    if (length + (length > 1) + 4 < length + zeros) {
+        out += first[0];
+        if (length > 1) {
+            out += '.';
+            out.append(first + 1, std::size_t(length - 1));
+        }
+        out += "e+0";
+        out += char('0' + zeros + length - 1);
+    } else {
+        out.append(first, std::size_t(length));
+        out.append(std::size_t(zeros), '0');
+    }
+    return true;
+}
+
+}  // namespace
+
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(PINTALUZ_OWN_FLOAT_TEXT)
 
 double decimalToDouble(std::string_view digits, long long exponent) {
@@ -355,6 +392,7 @@ double decimalToDouble(std::string_view digits, long long exponent) {
 }
 
 std::string shortestText(float v) {
+    if (std::string whole; smallWholeText(v, whole)) return whole;
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
@@ -393,7 +431,10 @@ double decimalToDouble(std::string_view digits, long long exponent) {
     return detail::ownDecimalToDouble(digits, exponent);
 }
 
-std::string shortestText(float v) { return detail::ownShortestText(v); }
+std::string shortestText(float v) {
+    if (std::string whole; smallWholeText(v, whole)) return whole;
+    return detail::ownShortestText(v);
+}
 
 ShortestDigits shortestDigits(double v) { return detail::ownShortestDigits(v); }
 

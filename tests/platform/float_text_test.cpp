@@ -228,6 +228,22 @@ TEST(ShortestText, OwnCodeAgreesWithTheLibrary) {
     }
 }
 
+// Whole numbers below 2^24 take a shorter way than the general search: the
+// same text, fixed or scientific, at both ends of that way and across it.
+TEST(ShortestText, WholeNumbersAsTheGeneralSearchWritesThem) {
+    auto check = [](float f) {
+        ASSERT_EQ(shortestText(f), ownShortestText(f)) << std::hexfloat << f;
+        ASSERT_EQ(shortestText(-f), ownShortestText(-f)) << std::hexfloat << -f;
+    };
+    for (std::uint32_t n = 1; n <= 100000; ++n) check(float(n));
+    for (std::uint32_t d = 1; d < 1000; ++d)
+        for (std::uint32_t p = 10; d * std::uint64_t(p) < 16777216 * 10ull; p *= 10) check(float(d * (p / 10)));
+    for (std::uint32_t n = 16777216 - 3000; n < 16777216 + 3000; ++n) check(float(n));
+    for (float f : {0.5f, 0.99999994f, 1.0000001f, 16777215.5f, 1e7f + 0.5f}) check(f);
+    std::mt19937_64 rng(5150);
+    for (int i = 0; i < 50000; ++i) check(float(std::uint32_t(rng() % 16777216)));
+}
+
 }  // namespace
 }  // namespace pintaluz
 
