@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/bit_cast.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <immintrin.h>
 #endif
@@ -82,9 +84,12 @@ inline int roundToInt(float v) {
     // even, like roundEven; out of range it gives INT_MIN.
     return _mm_cvtss_si32(_mm_set_ss(v));
 #elif defined(__wasm__)
-    // f32.nearest rounds halves to even, as roundEven does, in one instruction.
-    const float r = __builtin_nearbyintf(v);
-    return std::fabs(r) < 1073741824.0f ? static_cast<int>(r) : std::numeric_limits<int>::min();
+    // The browser checks each conversion of a float to an integer by
+    // converting back. Added to 1.5 * 2^52 instead, the value is rounded to
+    // a whole number, halves to even, and left in the sum's low bits. Below
+    // 2^30 in size a float rounds to below 2^30 too.
+    if (!(std::fabs(v) < 1073741824.0f)) return std::numeric_limits<int>::min();
+    return static_cast<int>(static_cast<std::uint32_t>(bitCast<std::uint64_t>(double(v) + 0x1.8p52)));
 #else
     const double r = roundEven(v);
     return std::fabs(r) < 1073741824.0 ? static_cast<int>(r) : std::numeric_limits<int>::min();
