@@ -1,13 +1,10 @@
 // A REPITA whose [ are still open goes on in the next lines, and the window
 // says so until it is whole or Esc drops it.
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "batch/state_json.h"
 #include "platform/qt/text.h"
 #include "platform/texts.h"
-#include "shell/script_typer.h"
 #include "shell_fixture.h"
 
 namespace pintaluz {
@@ -15,6 +12,7 @@ namespace {
 
 using testing::RunUntil;
 using testing::StartedWindow;
+using testing::TypeScript;
 
 void Type(MainWindow& w, const char* line) {
     QTest::keyClicks(&w.commandBox(), QString::fromLatin1(line));
@@ -39,17 +37,8 @@ TEST(ProgramNote, AConstructStillOpenSaysItGoesOn) {
 // --executar ends a script as pintaluz-lote does: a construct left open is
 // refused, with its hint, and the box goes back to lines of their own.
 TEST(ProgramNote, AScriptThatEndsInsideAConstructRefusesIt) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("linhas.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("f 10\nrepita 4 [f 20\nd 90\n");
-    f.close();
     StartedWindow w;
-    ScriptReader reader(f.fileName());
-    bool finished = false;
-    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
-    w->typer().typeScript(reader);
-    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    ASSERT_TRUE(TypeScript(*w, "f 10\nrepita 4 [f 20\nd 90\n"));
     EXPECT_FALSE(w->session().lines().continuing());
     EXPECT_TRUE(w->canvasView().drawingNote().isEmpty());
     EXPECT_EQ(w->canvasView().hint(), qtText(texts::kHintUnclosedList));

@@ -22,6 +22,7 @@ namespace {
 
 using testing::RunUntil;
 using testing::StartedWindow;
+using testing::TypeScript;
 
 const ProgramPlace kInstalled{"/opt/pintaluz/share/pintaluz", "/home/ana/Imagens/Pintaluz", true};
 
@@ -189,32 +190,9 @@ TEST(Script, WhatCannotBeTypedIsToldBeforeTheWindowOpens) {
               "não foi possível ler " + dir.filePath("nada.txt") + ": o arquivo não existe.");
 }
 
-// The script's lines from a file, typed by the window; true once the last has ended.
-bool TypeScript(MainWindow& w, const QByteArray& text) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("linhas.txt"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
-    f.close();
-    ScriptReader reader(f.fileName());
-    bool finished = false;
-    QObject guard;  // the connection ends with the call
-    QObject::connect(&w.typer(), &LineTyper::finished, &guard, [&] { finished = true; });
-    w.typer().typeScript(reader);
-    return RunUntil([&] { return finished; });
-}
-
 TEST(Script, AFileIsTypedAsItsLinesEnd) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("linhas.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("pular 10,20\rarvore 6\r\nfrente 5\n\ngf 90\n\xc3\xa7");
-    f.close();
     StartedWindow w;
-    ScriptReader reader(f.fileName());
-    bool finished = false;
-    QObject::connect(&w->typer(), &LineTyper::finished, [&] { finished = true; });
-    w->typer().typeScript(reader);
-    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    ASSERT_TRUE(TypeScript(*w, "pular 10,20\rarvore 6\r\nfrente 5\n\ngf 90\n\xc3\xa7"));
     const TurtleState& s = w->engine().state;
     EXPECT_EQ(s.heading, 90);
     EXPECT_EQ(s.posX, 10);

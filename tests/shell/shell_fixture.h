@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "shell/main_window.h"
+#include "shell/script_typer.h"
 
 inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
@@ -116,5 +118,19 @@ struct StartedWindow {
     MainWindow& operator*() { return *window; }
     MainWindow* operator->() { return window.get(); }
 };
+
+// The script's lines from a file, typed by the window; true once the last has ended.
+inline bool TypeScript(MainWindow& w, const QByteArray& text) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("linhas.txt"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
+    f.close();
+    ScriptReader reader(f.fileName());
+    bool finished = false;
+    QObject guard;  // the connection ends with the call
+    QObject::connect(&w.typer(), &LineTyper::finished, &guard, [&] { finished = true; });
+    w.typer().typeScript(reader);
+    return RunUntil([&] { return finished; });
+}
 
 }  // namespace pintaluz::testing
