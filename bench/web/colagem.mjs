@@ -6,30 +6,13 @@
 //   node bench/web/colagem.mjs --site build-web/site [--chromium PATH]
 //
 // playwright-core comes from tests/web (npm ci there first).
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { iniciarServidor, option, defaultSite, launchChromium } from './comum.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..', '..');
-const requireHere = createRequire(path.join(root, 'tests', 'web', 'package.json'));
-const { chromium } = requireHere('playwright-core');
-const { iniciarServidor } = await import(path.join(root, 'tests', 'web', 'servidor.mjs'));
-
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
-const SITE = path.resolve(option('--site', path.join(root, 'build-web', 'site')));
-const CHROMIUM = option('--chromium', '/usr/bin/chromium');
+const SITE = path.resolve(option('--site', defaultSite));
 
 const server = await iniciarServidor(SITE);
-const browser = await chromium.launch({
-  executablePath: CHROMIUM,
-  headless: true,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu'],
-});
+const browser = await launchChromium();
 const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
 await page.goto(`http://127.0.0.1:${server.porta}/index.html?nome=Ana&saudacao=0`);
 const idle = () => page.evaluate(() => window.pintaluz?.idle() ?? false);

@@ -6,30 +6,17 @@
 //
 // playwright-core comes from tests/web (npm ci there first).
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { iniciarServidor, option, defaultSite, launchChromium } from './comum.mjs';
 
-const aqui = path.dirname(fileURLToPath(import.meta.url));
-const raiz = path.resolve(aqui, '..', '..');
-const exigir = createRequire(path.join(raiz, 'tests', 'web', 'package.json'));
-const { chromium } = exigir('playwright-core');
-const { iniciarServidor } = await import(path.join(raiz, 'tests', 'web', 'servidor.mjs'));
-
-const args = process.argv.slice(2);
-const opcao = (nome, padrao) => {
-  const i = args.indexOf(nome);
-  return i >= 0 ? args[i + 1] : padrao;
-};
-const SITE = path.resolve(opcao('--site', path.join(raiz, 'build-web', 'site')));
-const CHROMIUM = opcao('--chromium', '/usr/bin/chromium');
-const QUANTOS = opcao('--quantos', '0,12,50').split(',').map(Number);
+const SITE = path.resolve(option('--site', defaultSite));
+const QUANTOS = option('--quantos', '0,12,50').split(',').map(Number);
 
 // The largest picture the program opens: 4096 × 4000 pixels (64 MB decoded),
 // a 24-bit BMP of 47 MB, in stripes so that it is not all one colour.
 function bmpGrande() {
-  const w = Number(opcao('--largura', 4096)), h = 4000, passo = w * 3;
+  const w = Number(option('--largura', 4096)), h = 4000, passo = w * 3;
   const b = Buffer.alloc(54 + passo * h);
   b.write('BM', 0, 'latin1');
   b.writeUInt32LE(b.length, 2);
@@ -49,11 +36,7 @@ cpSync(SITE, pasta, { recursive: true });
 writeFileSync(path.join(pasta, 'grande.bmp'), bmpGrande());
 const servidor = await iniciarServidor(pasta);
 const base = `http://127.0.0.1:${servidor.porta}/`;
-const navegador = await chromium.launch({
-  executablePath: CHROMIUM,
-  headless: true,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu'],
-});
+const navegador = await launchChromium();
 
 function memoriaDoNavegador() {
   const filhos = new Map();

@@ -10,28 +10,14 @@
 // medians; the ratio is taken run by run, lote and page one after the other.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
-import { fileURLToPath } from 'node:url';
+import { root, iniciarServidor, option, defaultSite, median, launchChromium } from './comum.mjs';
 
-const aqui = path.dirname(fileURLToPath(import.meta.url));
-const raiz = path.resolve(aqui, '..', '..');
-const exigir = createRequire(path.join(raiz, 'tests', 'web', 'package.json'));
-const { chromium } = exigir('playwright-core');
-const { iniciarServidor } = await import(path.join(raiz, 'tests', 'web', 'servidor.mjs'));
-
-const args = process.argv.slice(2);
-const opcao = (nome, padrao) => {
-  const i = args.indexOf(nome);
-  return i >= 0 ? args[i + 1] : padrao;
-};
-const SITE = path.resolve(opcao('--site', path.join(raiz, 'build-web', 'site')));
-const LOTE = path.resolve(opcao('--lote', path.join(raiz, 'build', 'bin', 'pintaluz-lote')));
-const VEZES = Number(opcao('--vezes', '5'));
-const CHROMIUM = opcao('--chromium', '/usr/bin/chromium');
-const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const SITE = path.resolve(option('--site', defaultSite));
+const LOTE = path.resolve(option('--lote', path.join(root, 'build', 'bin', 'pintaluz-lote')));
+const VEZES = Number(option('--vezes', '5'));
 
 // --- Weight ---------------------------------------------------------------------
 function arquivos(pasta) {
@@ -65,12 +51,7 @@ function lote() {
 
 const servidor = await iniciarServidor(SITE);
 const base = `http://127.0.0.1:${servidor.porta}/`;
-const navegador = await chromium.launch({
-  executablePath: CHROMIUM,
-  headless: true,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const navegador = await launchChromium({ quiet: true });
 
 async function esperarOcioso(page) {
   for (;;) {
@@ -141,8 +122,8 @@ await servidor.fechar();
 rmSync(temp, { recursive: true, force: true });
 
 console.log('ARVORE 18: pintaluz-lote %d ms (o processo inteiro), página %d ms (Enter até o último quadro); razão %s (mediana de %d)',
-  Math.round(mediana(l)), Math.round(mediana(p)), mediana(razoes).toFixed(2), VEZES);
+  Math.round(median(l)), Math.round(median(p)), median(razoes).toFixed(2), VEZES);
 console.log('primeira pintura: %d ms; pronta para digitar (módulo, pasta e tela): %d ms, servidor local, primeira visita',
-  Math.round(mediana(pinturas)), Math.round(mediana(prontas)));
+  Math.round(median(pinturas)), Math.round(median(prontas)));
 console.log('a segunda árvore na mesma página: razão %s; a página aberta de novo outro dia (service worker, código guardado): razão %s',
-  mediana(segundas).toFixed(2), mediana(outrosDias).toFixed(2));
+  median(segundas).toFixed(2), median(outrosDias).toFixed(2));

@@ -10,27 +10,13 @@
 // same browser, with the ratio B ÷ A taken pair by pair.
 // --js-flags only to tell causes apart (for instance --no-liftoff: the
 // optimised code from the start); the page cannot set them.
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { iniciarServidor, option, defaultSite, median, launchChromium } from './comum.mjs';
 
-const aqui = path.dirname(fileURLToPath(import.meta.url));
-const raiz = path.resolve(aqui, '..', '..');
-const exigir = createRequire(path.join(raiz, 'tests', 'web', 'package.json'));
-const { chromium } = exigir('playwright-core');
-const { iniciarServidor } = await import(path.join(raiz, 'tests', 'web', 'servidor.mjs'));
-
-const args = process.argv.slice(2);
-const opcao = (nome, padrao) => {
-  const i = args.indexOf(nome);
-  return i >= 0 ? args[i + 1] : padrao;
-};
-const SITES = opcao('--site', path.join(raiz, 'build-web', 'site')).split(',').map((s) => path.resolve(s));
-const VEZES = Number(opcao('--vezes', '7'));
-const FIGURA = opcao('--figura', 'ARVORE 18');
-const JS_FLAGS = opcao('--js-flags', '');
-const CHROMIUM = opcao('--chromium', '/usr/bin/chromium');
-const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const SITES = option('--site', defaultSite).split(',').map((s) => path.resolve(s));
+const VEZES = Number(option('--vezes', '7'));
+const FIGURA = option('--figura', 'ARVORE 18');
+const JS_FLAGS = option('--js-flags', '');
 
 // Runs in the page before its own scripts.
 function instrumentar() {
@@ -78,13 +64,7 @@ function instrumentar() {
 }
 
 const servidores = await Promise.all(SITES.map((s) => iniciarServidor(s)));
-const navegador = await chromium.launch({
-  executablePath: CHROMIUM,
-  headless: true,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-    '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    ...(JS_FLAGS ? [`--js-flags=${JS_FLAGS}`] : [])],
-});
+const navegador = await launchChromium({ quiet: true, extraArgs: JS_FLAGS ? [`--js-flags=${JS_FLAGS}`] : [] });
 
 async function esperarOcioso(page) {
   for (;;) {
@@ -152,19 +132,19 @@ for (const s of servidores) await s.fechar();
 
 for (const [n, r] of resultados.entries()) {
   for (const [nome, v] of Object.entries(r)) {
-    const m = (k) => mediana(v.map((x) => x[k]));
+    const m = (k) => median(v.map((x) => x[k]));
     console.log('%s: %s figura (%s, mediana de %d): total %s ms; motor %s ms em %d fatias, %d tarefas (a primeira %s ms); ' +
       'quadros %s ms (%d); fora do motor e dos quadros %s ms: do Enter à primeira fatia %s ms, da última fatia ao último quadro %s ms',
     path.basename(path.dirname(SITES[n])) + '/' + path.basename(SITES[n]), nome, FIGURA, v.length, m('total').toFixed(1),
     m('motor').toFixed(1), m('fatias'), m('tarefas'), m('primeira').toFixed(1), m('quadros').toFixed(1), m('nQuadros'),
-    mediana(v.map((x) => x.total - x.motor - x.quadros)).toFixed(1), m('antes').toFixed(1),
-    mediana(v.map((x) => x.total - x.ultimaFatia)).toFixed(1));
+    median(v.map((x) => x.total - x.motor - x.quadros)).toFixed(1), m('antes').toFixed(1),
+    median(v.map((x) => x.total - x.ultimaFatia)).toFixed(1));
     if (nome === 'primeira' && m('aquecer') > 0) console.log('  o aquecimento ao abrir: %s ms', m('aquecer').toFixed(1));
   }
 }
 if (SITES.length === 2) {
   for (const nome of ['primeira', 'segunda']) {
     const razoes = resultados[1][nome].map((x, i) => x.total / resultados[0][nome][i].total);
-    console.log('%s figura, total do segundo ÷ o primeiro, par a par: %s', nome, mediana(razoes).toFixed(3));
+    console.log('%s figura, total do segundo ÷ o primeiro, par a par: %s', nome, median(razoes).toFixed(3));
   }
 }
