@@ -598,6 +598,17 @@ class Window:
         self.check_alive()
         self.display.focus(self.wid)
 
+    def answer_name(self, name, who=""):
+        """Types `name` into the name prompt and closes the greeting after it,
+        both boxes captioned "Logo"; `who` tells a later prompt apart in a
+        failure's words."""
+        prompt = self.dialog("a pergunta do nome" + who)
+        self.display.focus(prompt)
+        self.display.type(name)
+        self.display.key("Return")
+        wait_for("a pergunta fechada", lambda: prompt not in self.display.windows(""), 10)
+        self.dismiss(self.dialog("a saudação" + who, exclude=(prompt,)))
+
     def send_line(self, line, delay=25):
         """Types a line into the focused box and presses Enter; the box must
         show the text before Enter and be empty after it."""

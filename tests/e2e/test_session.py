@@ -23,17 +23,11 @@ def popups(ctx):
 def test(ctx):
     win = ctx.window()
 
-    # The name prompt, captioned "Logo", over the window.
+    # The name prompt, captioned "Logo", over the window, then the greeting,
+    # a second box captioned "Logo"; Enter closes it. Which widget then takes
+    # the keys is the program's doing: the command box.
     win.find()
-    prompt = win.dialog("a pergunta do nome")
-    ctx.display.focus(prompt)
-    ctx.display.type(NAME)
-    ctx.display.key("Return")
-    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
-
-    # The greeting, a second box captioned "Logo"; Enter closes it. Which widget
-    # then takes the keys is the program's doing: the command box.
-    win.dismiss(win.dialog("a saudação", exclude=(prompt,)))
+    win.answer_name(NAME)
     if ctx.display.windows("^Logo$"):
         raise harness.Failure("ainda há uma caixa «Logo» aberta depois da saudação")
     shot = ctx.display.screenshot()

@@ -45,12 +45,7 @@ def test(ctx):
     win.find()
 
     # The name prompt and the greeting, both captioned "Logo", over the window.
-    prompt = win.dialog("a pergunta do nome")
-    ctx.display.focus(prompt)
-    ctx.display.type(NAME)
-    ctx.display.key("Return")
-    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
-    win.dismiss(win.dialog("a saudação", exclude=(prompt,)))
+    win.answer_name(NAME)
     win.locate_canvas()
 
     # The first lesson, typed in lower case: every key is upper-cased on the way.
@@ -224,12 +219,7 @@ def test(ctx):
     ctx.display.focus(question)
     ctx.display.key("Tab", "Return")  # Sair sem salvar
     harness.wait_for("a pergunta fechada", lambda: question not in ctx.display.windows(""), 10)
-    prompt = win.dialog("a pergunta do nome do próximo aluno")
-    ctx.display.focus(prompt)
-    ctx.display.type("bia")
-    ctx.display.key("Return")
-    harness.wait_for("a pergunta fechada", lambda: prompt not in ctx.display.windows(""), 10)
-    win.dismiss(win.dialog("a saudação do próximo aluno", exclude=(prompt,)))
+    win.answer_name("bia", " do próximo aluno")
     expect(ctx, win, [], "proximo_aluno")
     # «Aula > Exemplos…»: the second title chosen types that lesson in, the
     # half-typed line cleared first.
