@@ -669,6 +669,22 @@ def main(test, timeout=120):
     os.makedirs(args.out, exist_ok=True)
     workdir = tempfile.mkdtemp(prefix="run-", dir=os.path.abspath(args.out))
 
+    def context(procs):
+        display = Display(procs, workdir, wm=args.openbox)
+        ctx = argparse.Namespace(bin=os.path.abspath(args.bin), workdir=workdir, display=display, procs=procs,
+                                 wm=args.openbox,
+                                 lote=Lote(os.path.abspath(args.bin), workdir, test_env(os.environ)),
+                                 captura=args.captura)
+        ctx.window = lambda *a: Window(display, procs, ctx.bin, workdir, list(a))
+        return ctx
+
+    return run_test(test, context, workdir, timeout)
+
+
+def run_test(test, context, workdir, timeout, after=lambda: None):
+    """test(context(procs)) with a hard deadline: 0 when it passes, 1 when it
+    fails, said with where its records are; every process it started ends,
+    then after()."""
     def expired(_sig, _frame):
         raise Failure("o teste passou do limite de %ds" % timeout)
 
@@ -677,13 +693,7 @@ def main(test, timeout=120):
     signal.alarm(timeout)
     procs = Processes()
     try:
-        display = Display(procs, workdir, wm=args.openbox)
-        ctx = argparse.Namespace(bin=os.path.abspath(args.bin), workdir=workdir, display=display, procs=procs,
-                                 wm=args.openbox,
-                                 lote=Lote(os.path.abspath(args.bin), workdir, test_env(os.environ)),
-                                 captura=args.captura)
-        ctx.window = lambda *a: Window(display, procs, ctx.bin, workdir, list(a))
-        test(ctx)
+        test(context(procs))
     except Failure as e:
         log("FALHOU:", e)
         log("registros em", workdir)
@@ -691,5 +701,6 @@ def main(test, timeout=120):
     finally:
         signal.alarm(0)
         procs.kill_all()
+        after()
     log("passou")
     return 0

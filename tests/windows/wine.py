@@ -12,7 +12,6 @@ RESOURCE_LOCK), and each ends its Wine processes with the wineserver.
 import argparse
 import json
 import os
-import signal
 import struct
 import subprocess
 import sys
@@ -179,15 +178,9 @@ def main(test, timeout=300, screen="1024x768x24"):
         log("FALHOU: o prefixo do Wine não está pronto:", prefix)
         return 1
 
-    def expired(_sig, _frame):
-        raise Failure("o teste passou do limite de %ds" % timeout)
-
-    signal.signal(signal.SIGALRM, expired)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    signal.alarm(timeout)
-    procs = harness.Processes()
     bindir = os.path.abspath(args.bin)
-    try:
+
+    def context(procs):
         # One wineserver for the whole test: without it each program would
         # wait for the last one's server to go and a new one to start.
         # One already running (a test before that left it) answers as well.
@@ -201,14 +194,6 @@ def main(test, timeout=300, screen="1024x768x24"):
                                  lote=Lote(os.path.join(bindir, "pintaluz-lote.exe"), prefix, workdir, display))
         ctx.window = lambda *a, **kw: Window(display, procs, os.path.join(bindir, "pintaluz.exe"), prefix, workdir,
                                              list(a), **kw)
-        test(ctx)
-    except Failure as e:
-        log("FALHOU:", e)
-        log("registros em", workdir)
-        return 1
-    finally:
-        signal.alarm(0)
-        procs.kill_all()
-        end_wine(prefix)
-    log("passou")
-    return 0
+        return ctx
+
+    return harness.run_test(test, context, workdir, timeout, after=lambda: end_wine(prefix))
