@@ -1011,5 +1011,34 @@ TEST(RasterShortcut, MatchesTheGeneralPath) {
     }
 }
 
+// Ends far off the buffer whose value, taken modulo 2^32 or 2^31, would be a
+// pixel on it: a conversion to int that wraps instead of failing would send
+// them down the shortcut. Also the largest floats either side of 2^30, and
+// not-a-number.
+TEST(RasterShortcut, FarEndsThatWrapOntoTheBuffer) {
+    constexpr int kW = 23, kH = 17;
+    const float far[] = {0x1p32f,         -0x1p32f,         0x1p33f,     -0x1p33f,    3 * 0x1p32f,
+                         0x1p31f,         -0x1p31f,         0x1p30f,     -0x1p30f,    0x1p30f - 64,
+                         -(0x1p30f - 64), 0x1p32f + 512,    0x1p40f + 0x1p31f,        std::nanf("")};
+    for (const float f : far) {
+        const Line lines[] = {{f, 5, 10, 5}, {10, 5, f, 5}, {3, f, 3, 9}, {3, 9, 3, f}, {f, f, 12, 7}};
+        for (const Line& l : lines) {
+            SCOPED_TRACE(describe(l));
+            Canvas viaShortcut = Canvas::patterned(kW, kH);
+            Canvas viaGeneral = viaShortcut;
+            const PixelRect a = drawChecked(viaShortcut, l, 1, DrawMode::Copy);
+            const PixelRect b = detail::drawLineGeneral(viaGeneral.view(), l.x1, l.y1, l.x2, l.y2, kInk, 1, DrawMode::Copy);
+            EXPECT_TRUE(viaShortcut == viaGeneral);
+            EXPECT_EQ(a.empty(), b.empty());
+            if (!a.empty() && !b.empty()) {
+                EXPECT_EQ(a.x0, b.x0);
+                EXPECT_EQ(a.y0, b.y0);
+                EXPECT_EQ(a.x1, b.x1);
+                EXPECT_EQ(a.y1, b.y1);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pintaluz
