@@ -9,7 +9,8 @@ the Linux pintaluz-lote and once with the other build, each in a folder of
 its own: --estado on standard output, SALVAR and ABRIR in that folder, the
 canvas saved at the end with --saida. The exit codes, the --estado lines
 (Windows ends them with CR LF) and every picture file must be the same, byte
-for byte.
+for byte. Each runs once more without --estado, where nothing reads the
+arrow and its changes wait: the exit codes, the messages and the pictures.
 
 The Windows build runs under Wine in a private prefix (DIR/../wine, made on
 first use with no window: WINEDEBUG=-all, no Mono or Gecko), the web build
@@ -45,7 +46,8 @@ class Runner:
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT)
         (folder / "saida-de-erro.txt").write_bytes(p.stderr)
         out = p.stdout.replace(b"\r\n", b"\n") if self.crlf else p.stdout
-        return p.returncode, out, time.monotonic() - t0
+        err = p.stderr.replace(b"\r\n", b"\n") if self.crlf else p.stderr
+        return p.returncode, out, err, time.monotonic() - t0
 
 
 def wine_runner(exe, prefix):
@@ -128,23 +130,23 @@ def main():
     problems, lines, pictures = [], 0, 0
     times = {reference.name: 0.0, other.name: 0.0}
     try:
-        for script in scripts:
-            label = script.stem
+        for script, with_state in [(s, True) for s in scripts] + [(s, False) for s in scripts]:
+            label = script.stem if with_state else script.stem + ".sem_estado"
             results = []
             for runner in (reference, other):
                 folder = out / runner.name / label
                 folder.mkdir(parents=True)
                 # One run with a name, a file name and a window size of its own.
-                special = label.endswith("_2")
+                special = script.stem.endswith("_2")
                 entrada = "roteiro-ação.txt" if special else "entrada.txt"
                 shutil.copyfile(script, folder / entrada)
-                args = ["--estado", "--pasta", ".", "--saida", "final.bmp", entrada]
+                args = (["--estado"] if with_state else []) + ["--pasta", ".", "--saida", "final.bmp", entrada]
                 if special:
                     args = ["--nome", "Conceição", "--janela", "800x600"] + args
-                code, estado, secs = runner.run(folder, args)
+                code, estado, erro, secs = runner.run(folder, args)
                 times[runner.name] += secs
                 (folder / "estado.json").write_bytes(estado)
-                results.append((code, estado, folder))
+                results.append((code, estado if with_state else erro, folder))
             (rc, re_, rdir), (oc, oe, odir) = results
             if rc != oc:
                 problems.append(f"{label}: código de saída {rc} no Linux, {oc} em {other.name}")
@@ -152,10 +154,12 @@ def main():
                 ra, ob = re_.split(b"\n"), oe.split(b"\n")
                 i = first_difference(ra, ob)
                 show = lambda v: v[i].decode("utf-8", "replace") if i < len(v) else "(fim)"
-                problems.append(f"{label}: --estado difere na linha {i + 1}:\n  linux: {show(ra)}\n"
+                what = "--estado" if with_state else "a saída de erro"
+                problems.append(f"{label}: {what} difere na linha {i + 1}:\n  linux: {show(ra)}\n"
                                 f"  {other.name}: {show(ob)}")
             problems += compare_pictures(rdir, odir, label)
-            lines += re_.count(b"\n") - 1
+            if with_state:
+                lines += re_.count(b"\n") - 1
             pictures += sum(1 for p in rdir.iterdir() if p.suffix.lower() == ".bmp")
     finally:
         if cleanup:
