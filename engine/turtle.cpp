@@ -331,8 +331,14 @@ bool detail::deferSlow(Engine& e, std::uint64_t entry) {
             *log.at++ = entry;
             return true;
         }
-        replayArrow(e);  // full, or no memory for more: made at once from here
-        if (!log.deferring) return false;
+        // Full, or no memory for more. A replay runs the changes back to
+        // back, each waiting for the one before (about three times the
+        // cost of making them as they come, between the others' work): a
+        // run of changes longer than the log says that more may come, so
+        // from here on they are made at once.
+        replayArrow(e);
+        log.deferring = false;
+        return false;
     }
     if (!smallForDeferring(ArrowAccess::exact(e)) || !openRoom(log, 0)) return false;
     *log.at++ = entry;

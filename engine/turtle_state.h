@@ -78,7 +78,8 @@ struct Engine {
     // Whether anything looks at the arrow between commands (a window, the
     // page, a record of the state after each line): so by default. When
     // nothing does, the moves and turns that cannot be refused wait in a
-    // log of at most `logLimit` entries, and run when the arrow is read.
+    // log of at most `logLimit` entries, and run when the arrow is read;
+    // once the log has filled up, every change is made at once again.
     static constexpr std::size_t kArrowLogLimit = std::size_t(1) << 23;
     void watchArrow(bool watched, std::size_t logLimit = kArrowLogLimit);
 

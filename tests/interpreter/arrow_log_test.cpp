@@ -110,7 +110,7 @@ const Script kTriggers[] = {
      {"F 30", "D 45", "F 30", "@janela 800 600", "L", "F 20", "D 20", "@janela 300 200", "L", "F 7.1", "D 33", "F 2",
       "@centro 134217728 300", "F 3.3", "D 1", "@centro 614 408", "F 1"}},
     {"cor_e_visivel", {"F 30", "COR 4", "D 45", "FD 4", "INV", "F 10", "VIS", "COR 2", "CE 40"}},
-    {"figuras", {"ARVORE 7", "CE 100", "ESPIRAL 91", "ARCOE 30,200", "MOVER 40,40"}},
+    {"figuras", {"F 5", "ARVORE 7", "CE 100", "ESPIRAL 91", "ARCOE 30,200", "MOVER 40,40"}},
 };
 
 struct Mode {
@@ -215,6 +215,18 @@ TEST(ArrowLog, NothingWaitsForAnArrowFarOut) {
     }
     EXPECT_FALSE(detail::ArrowAccess::log(far.e).pending());
     EXPECT_TRUE(detail::ArrowAccess::log(near.e).pending());
+}
+
+// A log that filled up once is not begun again: what waited ran, and the
+// changes after it are made as they come.
+TEST(ArrowLog, AFullLogEndsTheWaiting) {
+    testing::Session s;
+    s.e.watchArrow(false, 3);
+    typeLine(s.e, "F 10");
+    EXPECT_TRUE(detail::ArrowAccess::log(s.e).pending());
+    typeLine(s.e, "QD 20");
+    typeLine(s.e, "F 10");
+    EXPECT_FALSE(detail::ArrowAccess::log(s.e).pending());
 }
 
 }  // namespace
