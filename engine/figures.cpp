@@ -2,6 +2,7 @@
 
 #include "engine/arithmetic.h"
 #include "engine/commands.h"
+#include "engine/internal.h"
 
 namespace pintaluz {
 
@@ -248,7 +249,11 @@ void RetanguloD(Engine& e, float n) { e.figure = Figure::rectangle(false, n); }
 void RetanguloE(Engine& e, float n) { e.figure = Figure::rectangle(true, n); }
 void Espiral(Engine& e, float g) { e.figure = Figure::spiral(200, g); }
 void Espira(Engine& e, float g) { e.figure = Figure::spiral(100, g); }
-void Arvore(Engine& e, std::int16_t n) { e.figure = Figure::tree(n); }
+void Arvore(Engine& e, std::int16_t n) {
+    e.figure = Figure::tree(n);
+    // Beyond 2^40 primitives no log holds them either.
+    detail::expectArrowChanges(e, n <= 0 ? 0 : n <= 40 ? treePrimitives(n) : ~std::uint64_t(0));
+}
 
 void finishFigure(Engine& e) {
     while (e.figure.running()) e.figure.run(e, ~std::uint64_t(0));

@@ -345,6 +345,17 @@ bool detail::deferSlow(Engine& e, std::uint64_t entry) {
     return true;
 }
 
+// Cheaper than filling the log and replaying it all (see deferSlow).
+void detail::expectArrowChanges(Engine& e, std::uint64_t count) {
+    ArrowLog& log = ArrowAccess::log(e);
+    if (!log.deferring) return;
+    const std::uint64_t used =
+        log.pending() ? log.chunk * ArrowLog::kChunk + std::uint64_t(log.at - log.chunks[log.chunk].get()) : 0;
+    if (count <= log.limit - used) return;
+    (void)e.turtle();
+    log.deferring = false;
+}
+
 void Engine::setTurtle(const Sprite& t) {
     closeRoom(arrowLog_);
     turtle_ = t;

@@ -229,5 +229,19 @@ TEST(ArrowLog, AFullLogEndsTheWaiting) {
     EXPECT_FALSE(detail::ArrowAccess::log(s.e).pending());
 }
 
+// A tree the log could not hold is drawn with its changes made at once, and
+// so is what follows; one that fits waits.
+TEST(ArrowLog, ATreeTooLargeForTheLogIsNotLogged) {
+    for (const auto& [tree, waits] : {std::pair{"ARVORE 6", true}, std::pair{"ARVORE 8", false}}) {
+        testing::Session s;
+        s.e.watchArrow(false, 1000);  // ARVORE 6 is 441 changes, ARVORE 8 1785
+        typeLine(s.e, "F 10");
+        typeLine(s.e, tree);
+        EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), waits) << tree;
+        typeLine(s.e, "D 10");
+        EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), waits) << tree;
+    }
+}
+
 }  // namespace
 }  // namespace pintaluz
