@@ -4,7 +4,7 @@
 // is only how the page offers it.
 import { anyDialogOpen, openModal } from './dialogs.js';
 import { giveCommandTheKeys } from './focus.js';
-import { app, byId, withCString } from './program.js';
+import { app, byId, download, withCString } from './program.js';
 import * as session from './session.js';
 import { keepRecord } from './storage.js';
 
@@ -133,13 +133,7 @@ async function saveLesson() {
   const text = app.pz.UTF8ToString(app.pz._pz_lesson_text());
   const name = ['aula', safe(userName()), today()].filter(Boolean).join('-') + '.txt';
   const blob = new Blob([text], { type: 'text/plain;charset=utf-8' });
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  download(blob, name);
   try {
     await keepRecord(`/pintaluz/aulas/${name}`, blob);
   } catch (e) {

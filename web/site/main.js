@@ -7,21 +7,11 @@ import { lessonActions, resetPlaceholder, showSpeed } from './lesson.js';
 import { ask, askDrawingName, labelDrawingBoxes, openSavedDrawings } from './drawings.js';
 import { loadProgram, NotThisBuild } from './loader.js';
 import { backToCommand, buildMenus, captionWithKey } from './menus.js';
-import { app, byId, programModuleUrl, withCString } from './program.js';
+import { app, byId, download, programModuleUrl, withCString } from './program.js';
 import * as session from './session.js';
 import { drawingsInMemory, isWriting, keepImported, listDrawings, mountDrawings, storeWrittenFiles, whenStored } from './storage.js';
 
 // --- The drawing to and from the computer -------------------------------------
-
-function download(blob, name) {
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-}
 
 let userName = '';
 

@@ -1,5 +1,6 @@
 // The program (pintaluz.wasm) and the few things every part of the page
-// asks of it: its fixed texts and strings across the boundary.
+// asks of it: its fixed texts and strings across the boundary; and the
+// page's own small helpers.
 
 // The program comes in two builds, the same but for the arrow's vector
 // instructions: pintaluz.js where the browser has WebAssembly's 128-bit
@@ -39,3 +40,15 @@ export function withCString(s, f) {
 }
 
 export const byId = (id) => document.getElementById(id);
+
+// The browser's download of `blob` as `name`: a link clicked and taken away,
+// its address freed once the browser has surely read it.
+export function download(blob, name) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
