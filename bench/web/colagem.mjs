@@ -48,8 +48,12 @@ const cases = [
   ['uma linha de 100 001 caracteres (cortada em 32 767)', 'X'.repeat(100001) + '\n'],
   ['10 000 linhas «D 1»', 'D 1\n'.repeat(10000)],
   ['100 000 linhas «D 1»', 'D 1\n'.repeat(100000)],
+  // Lines that draw, each a step of undo over a busy canvas.
+  ['uma «ARVORE 12» e 10 000 linhas «F 3», «D 7»', 'ARVORE 12\n' + 'F 3\nD 7\n'.repeat(5000)],
 ];
 for (const [name, text] of cases) console.log(name, JSON.stringify(await paste(text)));
-console.log('Esc meio segundo depois de colar 100 000 linhas', JSON.stringify(await paste('D 1\n'.repeat(100000), { withEsc: true })));
+// Long enough to be still typing half a second on: 100 000 turns now take
+// a quarter of a second.
+console.log('Esc meio segundo depois de colar 1 000 000 linhas', JSON.stringify(await paste('D 1\n'.repeat(1000000), { withEsc: true })));
 await browser.close();
 await server.fechar();
