@@ -17,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/headless/headless_host.h"
 #include "platform/line_reader.h"
+#include "platform/os/memory.h"
 #include "platform/picture_files.h"
 #include "platform/texts.h"
 
@@ -144,7 +145,7 @@ int runBatch(const BatchOptions& o, const ScriptLines::Source& in, const std::st
     Engine& e = session.engine();
     // With no record of the state, nothing reads the arrow but the commands
     // themselves: its changes may wait.
-    if (!o.state) e.watchArrow(false);
+    if (!o.state) e.watchArrow(false, Engine::kArrowLogLimit, {os::takeLargeBlock, os::giveLargeBlock});
     e.state.userName = cp1252::fromUtf8(o.userName);
     if (o.limit) session.setPrimitiveLimit(*o.limit);
     StateRecords records;

@@ -272,13 +272,17 @@ bool openRoom(detail::ArrowLog& log, std::size_t k) {
     const std::size_t first = k * detail::ArrowLog::kChunk;
     if (first >= log.limit) return false;
     if (k == log.chunks.size()) {
-        std::unique_ptr<std::uint64_t[]> room(new (std::nothrow) std::uint64_t[detail::ArrowLog::kChunk]);
+        constexpr std::size_t bytes = detail::ArrowLog::kChunk * sizeof(std::uint64_t);
+        auto* room = static_cast<std::uint64_t*>(log.memory.take ? log.memory.take(bytes)
+                                                                 : new (std::nothrow) std::uint64_t[detail::ArrowLog::kChunk]);
         bool kept = false;
         if (room) {
             try {
-                log.chunks.push_back(std::move(room));
+                log.chunks.push_back(room);
                 kept = true;
             } catch (const std::bad_alloc&) {
+                if (log.memory.give) log.memory.give(room, bytes);
+                else delete[] room;
             }
         }
         if (!kept) {
@@ -286,7 +290,7 @@ bool openRoom(detail::ArrowLog& log, std::size_t k) {
             return false;
         }
     }
-    std::uint64_t* start = log.chunks[k].get();
+    std::uint64_t* start = log.chunks[k];
     log.chunk = k;
     log.at = start;
     log.end = start + std::min(detail::ArrowLog::kChunk, log.limit - first);
@@ -306,7 +310,7 @@ void detail::replayArrow(const Engine& e) {
     Sprite& t = e.turtle_;
     const double originX = e.state.originX, originY = e.state.originY;
     for (std::size_t k = 0; k <= log.chunk; ++k) {
-        const std::uint64_t* p = log.chunks[k].get();
+        const std::uint64_t* p = log.chunks[k];
         const std::uint64_t* stop = k == log.chunk ? log.at : p + ArrowLog::kChunk;
         for (; p != stop; ++p) {
             const auto first = std::uint32_t(*p), second = std::uint32_t(*p >> 32);
@@ -350,7 +354,7 @@ void detail::expectArrowChanges(Engine& e, std::uint64_t count) {
     ArrowLog& log = ArrowAccess::log(e);
     if (!log.deferring) return;
     const std::uint64_t used =
-        log.pending() ? log.chunk * ArrowLog::kChunk + std::uint64_t(log.at - log.chunks[log.chunk].get()) : 0;
+        log.pending() ? log.chunk * ArrowLog::kChunk + std::uint64_t(log.at - log.chunks[log.chunk]) : 0;
     if (count <= log.limit - used) return;
     (void)e.turtle();
     log.deferring = false;
@@ -361,8 +365,19 @@ void Engine::setTurtle(const Sprite& t) {
     turtle_ = t;
 }
 
-void Engine::watchArrow(bool watched, std::size_t logLimit) {
+void detail::ArrowLog::release() {
+    for (std::uint64_t* c : chunks) {
+        if (memory.give) memory.give(c, kChunk * sizeof(std::uint64_t));
+        else delete[] c;
+    }
+    chunks.clear();
+    closeRoom(*this);
+}
+
+void Engine::watchArrow(bool watched, std::size_t logLimit, detail::ArrowLogMemory memory) {
     (void)turtle();
+    arrowLog_.release();
+    arrowLog_.memory = memory;
     arrowLog_.deferring = !watched;
     arrowLog_.limit = std::min(logLimit, kMaxArrowLog);
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,25 @@ struct Engine;
 
 namespace detail {
 
+// Where the log's chunks come from: new[] unless given (pintaluz-lote asks
+// the system for large pages).
+struct ArrowLogMemory {
+    void* (*take)(std::size_t bytes) = nullptr;  // nullptr when there is none
+    void (*give)(void* block, std::size_t bytes) = nullptr;
+};
+
 // The arrow's moves and turns that wait while nothing looks at the arrow,
 // in order (engine/turtle.cpp): a move as the singles of its place, a turn
 // as kTurnMark and its heading. In chunks, so that a long log never copies.
 struct ArrowLog {
-    static constexpr std::size_t kChunk = std::size_t(1) << 16;
-    std::vector<std::unique_ptr<std::uint64_t[]>> chunks;
+    static constexpr std::size_t kChunk = std::size_t(1) << 18;  // 2 MiB, a large page
+    ArrowLog() = default;
+    ArrowLog(const ArrowLog&) = delete;
+    ArrowLog& operator=(const ArrowLog&) = delete;
+    ~ArrowLog() { release(); }
+    void release();  // every chunk given back; only when nothing waits
+    std::vector<std::uint64_t*> chunks;
+    ArrowLogMemory memory;
     // The next entry and the end of the room for it; both null while the
     // log is empty and no room is open (then the next change asks).
     std::uint64_t* at = nullptr;
@@ -81,7 +93,7 @@ struct Engine {
     // log of at most `logLimit` entries, and run when the arrow is read;
     // once the log has filled up, every change is made at once again.
     static constexpr std::size_t kArrowLogLimit = std::size_t(1) << 23;
-    void watchArrow(bool watched, std::size_t logLimit = kArrowLogLimit);
+    void watchArrow(bool watched, std::size_t logLimit = kArrowLogLimit, detail::ArrowLogMemory memory = {});
 
 private:
     friend struct detail::ArrowAccess;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "platform/os/arguments.h"
+#include "platform/os/memory.h"
 #include "platform/os/bounded_read.h"
 #include "platform/os/files.h"
 
@@ -488,5 +490,17 @@ std::vector<std::string> regularFilesIn(const std::string& folder) {
     ::closedir(d);
     return names;
 }
+
+void* takeLargeBlock(std::size_t bytes) {
+    // Aligned to a large page, so that the whole block can be made of them.
+    void* block = nullptr;
+    if (posix_memalign(&block, std::size_t(2) << 20, bytes) != 0) return nullptr;
+#ifdef MADV_HUGEPAGE
+    (void)madvise(block, bytes, MADV_HUGEPAGE);  // a hint: refused, the small pages serve
+#endif
+    return block;
+}
+
+void giveLargeBlock(void* block, std::size_t) { std::free(block); }
 
 }  // namespace pintaluz::os

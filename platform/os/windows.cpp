@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <new>
 #include <random>
@@ -20,6 +21,7 @@
 #include "platform/os/arguments.h"
 #include "platform/os/bounded_read.h"
 #include "platform/os/files.h"
+#include "platform/os/memory.h"
 #include "platform/os/places.h"
 
 namespace pintaluz::os {
@@ -521,5 +523,10 @@ std::vector<std::string> regularFilesIn(const std::string& folder) {
     ::FindClose(h);
     return names;
 }
+
+// Large pages need a privilege a pupil's account does not have.
+void* takeLargeBlock(std::size_t bytes) { return std::malloc(bytes); }
+
+void giveLargeBlock(void* block, std::size_t) { std::free(block); }
 
 }  // namespace pintaluz::os
