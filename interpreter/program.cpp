@@ -663,6 +663,16 @@ std::optional<std::string> languageSlipHint(std::string_view line) {
 }
 
 bool isProgramLine(std::string_view line, const Procedures& procs) {
+    if (procs.empty()) {
+        // Only the three words can begin one: look for them where they stand.
+        const auto begins = [&](std::string_view k) {
+            if (!line.starts_with(k)) return false;
+            if (line.size() == k.size()) return true;
+            const char c = line[k.size()];
+            return isBlank(c) || c == '[' || c == ']';
+        };
+        return begins(kRepita) || begins(kAprenda) || begins(kSe);
+    }
     const std::string_view w = firstWord(line);
     if (w.empty()) return false;
     return w == kRepita || w == kAprenda || w == kSe || procs.find(w) != nullptr;

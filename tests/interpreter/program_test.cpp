@@ -323,6 +323,7 @@ TEST(Program, LinesOfTheLanguage) {
         {"REPITA 4 [F 10]", true}, {"REPITA", true},      {"APRENDA X [F 1]", true}, {"SE 1 > 0 [F 1]", true},
         {"REPITA[F 1]", true},     {"REPITA4 [F 10]", false}, {"SEXTA", false},      {"SE", true},
         {" REPITA 4 [F 1]", false}, {"RE 40", false},      {"PARE", false},          {"", false},
+        {"REPITA\t4 [F 1]", true}, {"SE]", true},          {"APRENDA\r", true},      {"APRENDAX", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isProgramLine(c.line, procs), c.program) << c.line;
     EXPECT_EQ(openBrackets("REPITA 4 [F 10"), 1u);
