@@ -407,6 +407,26 @@ TEST(Undo, TheAreaALineChangedIsAllThatIsPackedAgain) {
     }
 }
 
+// The same, in random order: lines of every kind mixed with undo, redo and
+// the window enlarged.
+TEST(Undo, RandomActionsGiveWhatAWholeCaptureGives) {
+    const char* const actions[] = {
+        "F 40",        "D 35",     "CIRCULOE 30",     "COR 5",          "ARVORE 5",        "LIMPAR",
+        "FOTO",        "G 4",      "G 1",             "G 23",           "INVERTERCOR",     "ESPIRAL 11",
+        "PULAR 50,-20", "FUNDO 3", "COR 20",          "IC",             "F 300",           "V 500",
+        "D 91",        "F 1",      "MOVER -280,190",  "QD 3",           "E 45",            "F 2",
+        "DESFAZER",    "DESFAZER", "REFAZER",         "CRESCER 650 420", "CRESCER 700 500",
+        "ESC 50 ARVORE 8", "ESC 3 CIRCULOD 120"};
+    for (unsigned walk = 0; walk < 3; ++walk) {
+        std::mt19937 rng(walk * 7919u + 1);
+        Pair p;
+        for (int step = 0; step < 150; ++step) {
+            const char* a = actions[rng() % std::size(actions)];
+            ASSERT_TRUE(p.act(a)) << "walk " << walk << ", step " << step << ", «" << a << "»";
+        }
+    }
+}
+
 // Lines, undos and redos in random order against a model that keeps every
 // moment whole: however the steps are packed, each undo and redo lands on
 // the moment it should, and a line after an undo drops the redo.
