@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/texts.h"
+#include "windows/object_proc.h"
 #include "windows/side_windows.h"
 #include "windows/wide.h"
 
@@ -25,7 +26,7 @@ LessonLinesWindow::~LessonLinesWindow() {
 
 void LessonLinesWindow::create() {
     HINSTANCE inst = ::GetModuleHandleW(nullptr);
-    registerSideClass(kClass, proc);
+    registerSideClass(kClass, objectProc<LessonLinesWindow, &LessonLinesWindow::hwnd_, &LessonLinesWindow::handle>);
     font_ = scaledFont(L"MS Shell Dlg 2", 9, scale_);
     RECT r{0, 0, 360 * scale_, 420 * scale_};
     ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -113,17 +114,6 @@ LRESULT CALLBACK LessonLinesWindow::listProc(HWND list, UINT msg, WPARAM wp, LPA
     // move the selection.
     if (msg == WM_LBUTTONUP) reinterpret_cast<LessonLinesWindow*>(self)->choose();
     return r;
-}
-
-LRESULT CALLBACK LessonLinesWindow::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<LessonLinesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(self));
-    }
-    auto* self = reinterpret_cast<LessonLinesWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-    return self->handle(msg, wp, lp);
 }
 
 LRESULT LessonLinesWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -24,6 +24,7 @@
 #include "windows/about_box.h"
 #include "windows/dialogs.h"
 #include "windows/lesson_lines.h"
+#include "windows/object_proc.h"
 #include "windows/reference_window.h"
 #include "windows/wide.h"
 
@@ -145,7 +146,7 @@ bool MainWindow::create(int showCommand) {
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = windowProc;
+    wc.lpfnWndProc = objectProc<MainWindow, &MainWindow::hwnd_, &MainWindow::handle>;
     wc.hInstance = inst;
     wc.hIcon = HICON(::LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     wc.hIconSm = HICON(::LoadImageW(inst, MAKEINTRESOURCEW(1), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
@@ -997,17 +998,6 @@ void MainWindow::showAbout() {
 }
 
 // --- The window's messages ------------------------------------------------------------
-
-LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-    return self->handle(msg, wp, lp);
-}
 
 LRESULT MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

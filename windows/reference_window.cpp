@@ -7,6 +7,7 @@
 #include "platform/texts.h"
 #include "platform/text_search.h"
 #include "resources/help/referencia.h"
+#include "windows/object_proc.h"
 #include "windows/side_windows.h"
 #include "windows/wide.h"
 
@@ -29,7 +30,7 @@ ReferenceWindow::~ReferenceWindow() {
 
 void ReferenceWindow::create() {
     HINSTANCE inst = ::GetModuleHandleW(nullptr);
-    registerSideClass(kClass, proc);
+    registerSideClass(kClass, objectProc<ReferenceWindow, &ReferenceWindow::hwnd_, &ReferenceWindow::handle>);
     uiFont_ = scaledFont(L"MS Shell Dlg 2", 9, scale_);
     // The reference lines its tables up in columns: a fixed-pitch face.
     textFont_ = scaledFont(L"Courier New", 11, scale_, FIXED_PITCH | FF_DONTCARE);
@@ -160,17 +161,6 @@ LRESULT CALLBACK ReferenceWindow::searchProc(HWND h, UINT msg, WPARAM wp, LPARAM
     if (msg == WM_GETDLGCODE && lp && reinterpret_cast<MSG*>(lp)->wParam == VK_RETURN) return DLGC_WANTALLKEYS;
     if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(h, searchProc, 1);
     return ::DefSubclassProc(h, msg, wp, lp);
-}
-
-LRESULT CALLBACK ReferenceWindow::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* made = static_cast<ReferenceWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        made->hwnd_ = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(made));
-    }
-    auto* self = reinterpret_cast<ReferenceWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
-    return self->handle(msg, wp, lp);
 }
 
 LRESULT ReferenceWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
