@@ -225,8 +225,8 @@ TEST(LineSession, AWholeLineEnteredAtOnceIsTheLineTypedAndRun) {
     struct Case {
         const char* what;
         std::vector<std::string> lines;  // Windows-1252
-        std::optional<std::uint64_t> limit;
-        std::optional<BoxState> boxBefore;  // left in the box by the shell's editor
+        std::optional<std::uint64_t> limit = std::nullopt;
+        std::optional<BoxState> boxBefore = std::nullopt;  // left in the box by the shell's editor
         bool started = true;
     };
     const std::string tooLong = "F " + std::string(design::kMaxLineCharacters + 10, '1');

@@ -226,7 +226,9 @@ TEST(ProgramSession, TheReferencesLessonsRunAsTheyAreWritten) {
         ASSERT_EQ(fx.lines.size(), lines.size()) << lines.front();
         bool drew = false;
         for (const EndedLine& l : fx.lines) {
-            if (l.hint) EXPECT_EQ(l.hint->rfind("Agora eu sei fazer ", 0), 0u) << l.report.line << ": " << *l.hint;
+            if (l.hint) {
+                EXPECT_EQ(l.hint->rfind("Agora eu sei fazer ", 0), 0u) << l.report.line << ": " << *l.hint;
+            }
             drew = drew || l.primitives > 0;
         }
         EXPECT_TRUE(drew) << lines.front();

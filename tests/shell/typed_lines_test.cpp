@@ -73,7 +73,9 @@ TEST(TypedLines, TheSessionsTableInTheWindow) {
         for (const std::string& h : c.history) history.append(QString::fromStdString(h));
         EXPECT_EQ(got->session().history(), history);
         EXPECT_EQ(got->commandBox().QLineEdit::text(), QString::fromStdString(c.box));
-        if (c.hasHint) EXPECT_EQ(got->canvasView().hint(), QString::fromStdString(c.hint));
+        if (c.hasHint) {
+            EXPECT_EQ(got->canvasView().hint(), QString::fromStdString(c.hint));
+        }
     }
 }
 

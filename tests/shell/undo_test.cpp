@@ -124,8 +124,9 @@ TEST(Undo, StopsARunningFigureAndTakesItBack) {
         QTest::keyClicks(&f.box, "arvore 16");
         QTest::keyClick(&f.box, Qt::Key_Return);
         ASSERT_TRUE(f.w->session().figureRunning());
-        if (drewSome)
+        if (drewSome) {
             ASSERT_TRUE(RunUntil([&] { return !(f.w->host().pixelCanvas().image() == before.pixels); }));
+        }
         f.key(Qt::Key_Z);
         EXPECT_FALSE(f.w->session().figureRunning());
         ExpectSame(Moment(*f.w), before, "the tree is gone, the line before it stays");
