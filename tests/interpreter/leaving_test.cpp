@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct LeaveCase {
     std::vector<std::string> files;     // the drawings folder afterwards
     std::string offered = {};
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
 
 class Leaving : public ::testing::TestWithParam<LeaveCase> {};
 
