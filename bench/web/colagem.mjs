@@ -7,7 +7,7 @@
 //
 // playwright-core comes from tests/web (npm ci there first).
 import path from 'node:path';
-import { iniciarServidor, option, defaultSite, launchChromium } from './comum.mjs';
+import { iniciarServidor, option, defaultSite, launchChromium, isIdle, waitIdle } from './comum.mjs';
 
 const SITE = path.resolve(option('--site', defaultSite));
 
@@ -15,8 +15,8 @@ const server = await iniciarServidor(SITE);
 const browser = await launchChromium();
 const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
 await page.goto(`http://127.0.0.1:${server.porta}/index.html?nome=Ana&saudacao=0`);
-const idle = () => page.evaluate(() => window.pintaluz?.idle() ?? false);
-while (!(await idle())) await page.waitForTimeout(10);
+const idle = () => isIdle(page);
+await waitIdle(page, 10);
 
 async function paste(text, { withEsc = false } = {}) {
   await page.$eval('#comando', (c) => { c.value = ''; });

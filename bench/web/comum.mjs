@@ -21,6 +21,14 @@ export const defaultSite = path.join(root, 'build-web', 'site');
 
 export const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
+// Whether the page's program has started and no line is running.
+export const isIdle = (page) => page.evaluate(() => window.pintaluz?.idle() ?? false);
+
+// Until the page is idle, looking every `everyMs`.
+export async function waitIdle(page, everyMs = 5) {
+  while (!(await isIdle(page))) await page.waitForTimeout(everyMs);
+}
+
 // --chromium, or Debian's. As root (CI) its sandbox cannot start. `quiet`
 // keeps the browser's own first run, network and updates out of the figures.
 export function launchChromium({ quiet = false, extraArgs = [] } = {}) {

@@ -13,7 +13,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
-import { root, iniciarServidor, option, defaultSite, median, launchChromium } from './comum.mjs';
+import { root, iniciarServidor, option, defaultSite, median, launchChromium, waitIdle } from './comum.mjs';
 
 const SITE = path.resolve(option('--site', defaultSite));
 const LOTE = path.resolve(option('--lote', path.join(root, 'build', 'bin', 'pintaluz-lote')));
@@ -53,13 +53,6 @@ const servidor = await iniciarServidor(SITE);
 const base = `http://127.0.0.1:${servidor.porta}/`;
 const navegador = await launchChromium({ quiet: true });
 
-async function esperarOcioso(page) {
-  for (;;) {
-    if (await page.evaluate(() => window.pintaluz?.idle() ?? false)) return;
-    await page.waitForTimeout(5);
-  }
-}
-
 // Timed inside the page: from the Enter key to the figure's last frame.
 async function arvoreNaPagina(page) {
   await page.keyboard.type('ARVORE 18');
@@ -81,7 +74,7 @@ async function pagina() {
   const page = await ctx.newPage();
   const t0 = Date.now();
   await page.goto(`${base}index.html?nome=Ana&saudacao=0`);
-  await esperarOcioso(page);
+  await waitIdle(page);
   const pronta = Date.now() - t0;
   const pintura = await page.evaluate(() => {
     const p = performance.getEntriesByName('first-contentful-paint')[0];
@@ -92,12 +85,12 @@ async function pagina() {
   // child's second figure.
   await page.keyboard.type('L');
   await page.keyboard.press('Enter');
-  await esperarOcioso(page);
+  await waitIdle(page);
   const segunda = await arvoreNaPagina(page);
   // Another day: the page opened again in the same browser, from the service
   // worker, with the browser's cached code.
   await page.reload();
-  await esperarOcioso(page);
+  await waitIdle(page);
   const outroDia = await arvoreNaPagina(page);
   await ctx.close();
   return { pronta, pintura, arvore, segunda, outroDia };

@@ -11,7 +11,7 @@
 // --js-flags only to tell causes apart (for instance --no-liftoff: the
 // optimised code from the start); the page cannot set them.
 import path from 'node:path';
-import { iniciarServidor, option, defaultSite, median, launchChromium } from './comum.mjs';
+import { iniciarServidor, option, defaultSite, median, launchChromium, waitIdle } from './comum.mjs';
 
 const SITES = option('--site', defaultSite).split(',').map((s) => path.resolve(s));
 const VEZES = Number(option('--vezes', '7'));
@@ -66,13 +66,6 @@ function instrumentar() {
 const servidores = await Promise.all(SITES.map((s) => iniciarServidor(s)));
 const navegador = await launchChromium({ quiet: true, extraArgs: JS_FLAGS ? [`--js-flags=${JS_FLAGS}`] : [] });
 
-async function esperarOcioso(page) {
-  for (;;) {
-    if (await page.evaluate(() => window.pintaluz?.idle() ?? false)) return;
-    await page.waitForTimeout(5);
-  }
-}
-
 async function figura(page) {
   await page.keyboard.type(FIGURA);
   return page.evaluate(() => new Promise((resolver) => {
@@ -113,12 +106,12 @@ for (let i = 0; i <= VEZES; i++) {
     await ctx.addInitScript(instrumentar);
     const page = await ctx.newPage();
     await page.goto(`http://127.0.0.1:${servidor.porta}/index.html?nome=Ana&saudacao=0`);
-    await esperarOcioso(page);
+    await waitIdle(page);
     const aquecer = await page.evaluate(() => window.__aquecer ?? 0);
     const a = { ...(await figura(page)), aquecer };
     await page.keyboard.type('L');
     await page.keyboard.press('Enter');
-    await esperarOcioso(page);
+    await waitIdle(page);
     const b = await figura(page);
     await ctx.close();
     if (i > 0) {  // the first round warms the browser and the files

@@ -7,7 +7,7 @@
 //
 // playwright-core comes from tests/web (npm ci there first).
 import path from 'node:path';
-import { iniciarServidor, option, defaultSite, median, launchChromium } from './comum.mjs';
+import { iniciarServidor, option, defaultSite, median, launchChromium, waitIdle } from './comum.mjs';
 
 const SITE = path.resolve(option('--site', defaultSite));
 const TIMES = Number(option('--vezes', '5'));
@@ -16,8 +16,7 @@ const server = await iniciarServidor(SITE);
 const browser = await launchChromium();
 const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
 await page.goto(`http://127.0.0.1:${server.porta}/index.html?nome=Ana&saudacao=0`);
-const idle = () => page.evaluate(() => window.pintaluz?.idle() ?? false);
-while (!(await idle())) await page.waitForTimeout(10);
+await waitIdle(page, 10);
 
 // From Enter to idle, watched frame by frame inside the page.
 async function walk(line) {
@@ -65,7 +64,7 @@ for (const line of ['FRENTE 100', 'DIREITA 90', 'QUADRADOD 100']) {
       for (const l of ['INICIO', 'LIMPAR']) {
         await page.keyboard.type(l);
         await page.keyboard.press('Enter');
-        while (!(await idle())) await page.waitForTimeout(5);
+        await waitIdle(page);
       }
     }
     const m = (k) => Math.round(median(runs.map((r) => r[k])));
