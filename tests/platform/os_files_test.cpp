@@ -3,6 +3,7 @@
 // writer is killed half-way.
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +42,33 @@ std::string contents(const std::string& path) {
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 bool isRoot() { return ::geteuid() == 0; }
+
+// Runs `body` as an ordinary user: at once when the tests already run as
+// one; as root (CI), in a child that first drops to nobody (65534), so that
+// what root is never refused is still tried there rather than skipped. The
+// child's failures are printed where they happen, and fail the parent.
+template <class Body>
+void asOrdinaryUser(Body body) {
+    if (!isRoot()) {
+        body();
+        return;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                             ::setresuid(65534, 65534, 65534) == 0 && ::geteuid() != 0;
+        if (dropped) body();
+        std::fflush(nullptr);
+        ::_exit(!dropped ? 3 : ::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child as nobody ended by signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), 3) << "root's rights could not be dropped";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as nobody (above)";
+}
 
 // --- Reading -------------------------------------------------------------------
 
@@ -94,11 +123,12 @@ TEST(OsRead, WhatIsNotARegularFileIsRefusedAtOnce) {
 }
 
 TEST(OsRead, AFileWithoutReadPermission) {
-    if (isRoot()) GTEST_SKIP() << "root reads everything";
-    TempFolder d;
-    put(d / "segredo", "x");
-    ::chmod((d / "segredo").c_str(), 0);
-    EXPECT_EQ(readRegularFile(d / "segredo", 10).error, FileError::NotAllowed);
+    asOrdinaryUser([] {
+        TempFolder d;
+        put(d / "segredo", "x");
+        ::chmod((d / "segredo").c_str(), 0);
+        EXPECT_EQ(readRegularFile(d / "segredo", 10).error, FileError::NotAllowed);
+    });
 }
 
 // --- Writing -------------------------------------------------------------------
@@ -174,7 +204,9 @@ TEST_P(OsWrite, ALinkOutOfItsFolderOrOfAnotherUserIsNotWrittenThrough) {
     for (const auto& c : cases) {
         const auto before = entries(d);
         EXPECT_EQ(writeFileAtomically(turma + "/" + c.name, bytesOf("picture")), c.want) << c.name;
-        if (c.want != FileError::None) EXPECT_EQ(entries(d), before) << c.name;
+        if (c.want != FileError::None) {
+            EXPECT_EQ(entries(d), before) << c.name;
+        }
     }
     EXPECT_EQ(contents(d / "casa/tese.txt"), "a tese");
     EXPECT_EQ(contents(d / "turma/DENTRO.bmp"), "picture");
@@ -214,15 +246,16 @@ TEST_P(OsWrite, WhatStandsInTheWayIsNamedAndNothingChanges) {
 }
 
 TEST_P(OsWrite, ProtectedFilesAndFolders) {
-    if (isRoot()) GTEST_SKIP() << "root writes everywhere";
-    TempFolder d;
-    put(d / "fixo.bmp", "old");
-    ::chmod((d / "fixo.bmp").c_str(), 0444);
-    EXPECT_EQ(writeFileAtomically(d / "fixo.bmp", bytesOf("new")), FileError::FileLocked);
-    EXPECT_EQ(contents(d / "fixo.bmp"), "old");
-    fs::create_directory(d / "trancada");
-    ::chmod((d / "trancada").c_str(), 0555);
-    EXPECT_EQ(writeFileAtomically(d / "trancada/CASA.bmp", bytesOf("x")), FileError::FolderLocked);
+    asOrdinaryUser([] {
+        TempFolder d;
+        put(d / "fixo.bmp", "old");
+        ::chmod((d / "fixo.bmp").c_str(), 0444);
+        EXPECT_EQ(writeFileAtomically(d / "fixo.bmp", bytesOf("new")), FileError::FileLocked);
+        EXPECT_EQ(contents(d / "fixo.bmp"), "old");
+        fs::create_directory(d / "trancada");
+        ::chmod((d / "trancada").c_str(), 0555);
+        EXPECT_EQ(writeFileAtomically(d / "trancada/CASA.bmp", bytesOf("x")), FileError::FolderLocked);
+    });
 }
 
 TEST_P(OsWrite, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
