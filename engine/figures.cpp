@@ -2,7 +2,6 @@
 
 #include "engine/arithmetic.h"
 #include "engine/commands.h"
-#include "engine/internal.h"
 
 namespace pintaluz {
 
@@ -249,10 +248,14 @@ void RetanguloD(Engine& e, float n) { e.figure = Figure::rectangle(false, n); }
 void RetanguloE(Engine& e, float n) { e.figure = Figure::rectangle(true, n); }
 void Espiral(Engine& e, float g) { e.figure = Figure::spiral(200, g); }
 void Espira(Engine& e, float g) { e.figure = Figure::spiral(100, g); }
+// Beyond 2^40 primitives no log holds them either.
+std::uint64_t treeArrowChanges(std::int16_t depth) {
+    return depth <= 0 ? 0 : depth <= 40 ? treePrimitives(depth) : ~std::uint64_t(0);
+}
+
 void Arvore(Engine& e, std::int16_t n) {
     e.figure = Figure::tree(n);
-    // Beyond 2^40 primitives no log holds them either.
-    detail::expectArrowChanges(e, n <= 0 ? 0 : n <= 40 ? treePrimitives(n) : ~std::uint64_t(0));
+    e.expectArrowChanges(treeArrowChanges(n));
 }
 
 void finishFigure(Engine& e) {

@@ -11,6 +11,10 @@ namespace pintaluz {
 
 struct Engine;
 
+// The moves and turns of the arrow ARVORE `depth` makes; the largest count
+// when no log could hold them.
+std::uint64_t treeArrowChanges(std::int16_t depth);
+
 class Figure {
 public:
     enum class Kind : std::uint8_t { None, ArcoE, ArcoD, CirculoE, CirculoD, QuadradoD, QuadradoE,

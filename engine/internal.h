@@ -115,10 +115,6 @@ inline std::uint64_t placeEntry(float x, float y) {
 inline std::uint64_t turnEntry(float a) { return kTurnMark | (std::uint64_t(bitCast<std::uint32_t>(a)) << 32); }
 
 bool deferSlow(Engine& e, std::uint64_t entry);
-// A figure is about to make `count` changes of the arrow (its moves and
-// turns): when the log could not hold them, what waits runs now and the
-// changes are made at once from here on.
-void expectArrowChanges(Engine& e, std::uint64_t count);
 // The change put in the log instead of made: true, or false with nothing
 // waiting, when it has to be made now.
 inline bool defer(Engine& e, std::uint64_t entry) {

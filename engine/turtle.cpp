@@ -350,13 +350,13 @@ bool detail::deferSlow(Engine& e, std::uint64_t entry) {
 }
 
 // Cheaper than filling the log and replaying it all (see deferSlow).
-void detail::expectArrowChanges(Engine& e, std::uint64_t count) {
-    ArrowLog& log = ArrowAccess::log(e);
+void Engine::expectArrowChanges(std::uint64_t count) {
+    detail::ArrowLog& log = arrowLog_;
     if (!log.deferring) return;
     const std::uint64_t used =
-        log.pending() ? log.chunk * ArrowLog::kChunk + std::uint64_t(log.at - log.chunks[log.chunk]) : 0;
+        log.pending() ? log.chunk * detail::ArrowLog::kChunk + std::uint64_t(log.at - log.chunks[log.chunk]) : 0;
     if (count <= log.limit - used) return;
-    (void)e.turtle();
+    (void)turtle();
     log.deferring = false;
 }
 

@@ -94,6 +94,10 @@ struct Engine {
     // once the log has filled up, every change is made at once again.
     static constexpr std::size_t kArrowLogLimit = std::size_t(1) << 23;
     void watchArrow(bool watched, std::size_t logLimit = kArrowLogLimit, detail::ArrowLogMemory memory = {});
+    // A line or a figure is about to make at most `count` moves and turns
+    // of the arrow: when the log could not hold them, what waits runs now
+    // and every change is made at once from here on.
+    void expectArrowChanges(std::uint64_t count);
 
 private:
     friend struct detail::ArrowAccess;

@@ -49,6 +49,11 @@ struct Stmt {
     Compare compare = Compare::Equal;  // If
     std::uint32_t block = 0;           // Repeat, If
     std::uint32_t command = 0;         // Command: its number in the program, for its hint
+    // Command: the most moves and turns of the arrow it makes, or Tree: those
+    // of ARVORE with its number computed, or Unknown: a figure that does not
+    // say.
+    enum Changes : std::uint8_t { Fixed, Tree, Unknown } changes = Fixed;
+    std::uint64_t fixedChanges = 0;
 };
 
 struct Block {
@@ -631,6 +636,49 @@ struct ProgramRun::Frame {
     std::int32_t proc = -1;          // the body of this procedure (its inputs end with it)
 };
 
+// ---- the arrow's changes -----------------------------------------------------
+
+namespace {
+
+// ARVORE's moves and turns in the line as the dispatcher reads it.
+std::uint64_t treeChanges(const CommandRow& row, std::string_view line) {
+    const auto start = std::size_t(row.textStart() - 1);
+    const std::string_view text = start < line.size() ? line.substr(start, std::size_t(row.textLength)) : "";
+    const auto n = convertInteger(LerNumero(text));
+    return n ? treeArrowChanges(*n) : 0;
+}
+
+// What a command may do to the arrow's log. Its line is the whole line, or
+// only «NAME » when its number is computed (no name holds a blank, so the
+// same row begins both). An operation not named here counts as a figure
+// that does not say: a line with one is not announced.
+void countChanges(Stmt& s) {
+    static constexpr std::pair<std::string_view, std::uint64_t> kFixed[] = {
+        {"Frente", 1}, {"Voltar", 1}, {"Esquerda", 1}, {"Direita", 1}, {"GirarFace", 1}, {"Pular", 1},
+        {"Inicio", 1}, {"Limpar", 1}, {"Mover", 2},  // a turn, then a move
+        {"Fundo", 0}, {"Cor", 0}, {"CorAtual", 0}, {"InverterCor", 0}, {"MoverSem", 0}, {"Grossura", 0},
+        {"RadianosParaGraus", 0}, {"DirecaoParaRadianos", 0}, {"Visivel", 0}, {"Invisivel", 0},
+        {"LimparSem", 0}, {"Salvar", 0}, {"Abrir", 0},
+    };
+    const CommandRow* row = findCommand(s.line);
+    if (!row) return;
+    if (row->operation == "Arvore") {
+        if (s.computed) s.changes = Stmt::Tree;
+        else s.fixedChanges = treeChanges(*row, s.line);
+        return;
+    }
+    for (const auto& [op, n] : kFixed)
+        if (row->operation == op) {
+            s.fixedChanges = n;
+            return;
+        }
+    s.changes = Stmt::Unknown;
+}
+
+std::uint64_t addChanges(std::uint64_t a, std::uint64_t b) { return b > ~a ? ~std::uint64_t(0) : a + b; }
+
+}  // namespace
+
 // ---- the public face ---------------------------------------------------------
 
 std::optional<std::string> languageSlipHint(std::string_view line) {
@@ -746,6 +794,9 @@ ProgramRun ProgramRun::prepare(std::string_view line, Procedures& procs) {
         run.fail(End::Refused, std::move(*reader.refusal));
         return run;
     }
+    for (Block& b : program->blocks)
+        for (Stmt& st : b.stmts)
+            if (st.kind == Stmt::Command) countChanges(st);
     run.program_ = std::move(program);
     run.end_ = End::Running;
     run.frames_.push_back(Frame{run.program_->top});
@@ -758,6 +809,9 @@ ProgramRun ProgramRun::prepare(std::string_view line, Procedures& procs) {
     for (std::uint64_t n = 0; n < kCheckSteps && check.running(); ++n)
         if (!check.step(nullptr) && check.running()) check.end_ = End::Finished;
     if (check.end_ == End::Failed) run.fail(End::Refused, *check.hint_);
+    // Too long to count is as good as too many for the arrow's log.
+    else if (check.running()) run.announced_ = ~std::uint64_t(0);
+    else if (check.changesKnown_) run.announced_ = check.changes_;
     return run;
 }
 
@@ -802,14 +856,20 @@ bool ProgramRun::step(Engine* e) {
         };
         switch (s.kind) {
         case Stmt::Command: {
+            if (!e && s.changes != Stmt::Tree) {
+                if (s.changes == Stmt::Unknown) changesKnown_ = false;
+                changes_ = addChanges(changes_, s.fixedChanges);
+            }
             if (!s.computed) {
                 if (e) look(s.command, runLine(*e, s.line));
                 return true;
             }
+            // The walk needs the line itself only for a tree's number.
+            const bool whole = e || s.changes == Stmt::Tree;
             std::string line = s.line;
             auto add = [&](const Part& p) {
                 if (!p.computed) line += p.plain;
-                else if (!e) evaluate(prog.exprs[p.expr], inputs, stack, error);  // only its mistakes matter
+                else if (!whole) evaluate(prog.exprs[p.expr], inputs, stack, error);  // only its mistakes matter
                 else line += numberWord(evaluate(prog.exprs[p.expr], inputs, stack, error));
             };
             add(s.first);
@@ -819,6 +879,7 @@ bool ProgramRun::step(Engine* e) {
             }
             if (failed()) return true;
             if (e) look(s.command, runLine(*e, line));
+            else if (whole) changes_ = addChanges(changes_, treeChanges(*findCommand(line), line));
             return true;
         }
         case Stmt::Call: {
@@ -868,6 +929,10 @@ bool ProgramRun::step(Engine* e) {
 }
 
 std::uint64_t ProgramRun::run(Engine& e, std::uint64_t budget) {
+    if (announced_) {
+        e.expectArrowChanges(*announced_);
+        announced_.reset();
+    }
     std::uint64_t used = 0;
     while (used < budget) {
         if (e.figure.running()) {

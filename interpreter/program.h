@@ -129,6 +129,11 @@ private:
     std::optional<std::string> hint_;
     std::optional<std::string> innerHint_;  // of a command in a list
     std::vector<bool> looked_;              // the commands whose hint was asked
+    // The walk's count of the arrow's moves and turns, whether every command
+    // it met could say, and what the run tells the engine before it starts.
+    std::uint64_t changes_ = 0;
+    bool changesKnown_ = true;
+    std::optional<std::uint64_t> announced_;
 };
 
 }  // namespace pintaluz

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "interpreter/program.h"
 #include "interpreter/typing.h"
 #include "platform/cp1252.h"
 #include "tests/interpreter/session.h"
@@ -111,6 +112,14 @@ const Script kTriggers[] = {
       "@centro 134217728 300", "F 3.3", "D 1", "@centro 614 408", "F 1"}},
     {"cor_e_visivel", {"F 30", "COR 4", "D 45", "FD 4", "INV", "F 10", "VIS", "COR 2", "CE 40"}},
     {"figuras", {"F 5", "ARVORE 7", "CE 100", "ESPIRAL 91", "ARCOE 30,200", "MOVER 40,40"}},
+    // Lines of the language, which say how much they will change the arrow
+    // before they run: one that fits, one too long to count, a recursive
+    // procedure with a tree of a computed size, SE on both sides.
+    {"repita", {"F 5", "REPITA 36 [F 10 D 10 MOVER 5,5 PULAR 1,2]", "F 3", "REPITA 500001 [D 1 F 1]", "D 1"}},
+    {"procedimento",
+     {"F 5", "APRENDA RAMO :N [SE :N < 1 [PARE] F :N D 30 ARVORE :N RAMO :N-2 E 60]", "RAMO 7", "D 3", "RAMO 9.5",
+      "F 2"}},
+    {"se", {"D 5", "SE 1 > 2 [REPITA 500001 [F 1]] F 7", "SE 2 > 1 [REPITA 9 [QD 10 F 1]] L F 2 INICIO", "F 1"}},
 };
 
 struct Mode {
@@ -153,9 +162,20 @@ void expectSameArrow(const testing::Session& a, const testing::Session& b) {
     EXPECT_EQ(a.state(), b.state());
 }
 
+// A line of the language to its end, or a command typed.
+void enterLine(Engine& e, Procedures& procs, const std::string& line) {
+    if (!isProgramLine(line, procs)) {
+        typeLine(e, line);
+        return;
+    }
+    ProgramRun run = ProgramRun::prepare(line, procs);
+    while (run.running()) run.run(e, kNoBudget);
+}
+
 // Runs the script both ways; returns how many lines ended with changes waiting.
 int runBothWays(const Script& script, const Mode& mode) {
     testing::Session watched, unwatched;
+    Procedures watchedProcs, unwatchedProcs;
     unwatched.e.watchArrow(false, mode.logLimit);
     int waited = 0;
     for (const std::string& line : script.lines) {
@@ -171,8 +191,8 @@ int runBothWays(const Script& script, const Mode& mode) {
             if (mode.readEveryLine) expectSameArrow(watched, unwatched);
             continue;
         }
-        typeLine(watched.e, cp1252::fromUtf8(line));
-        typeLine(unwatched.e, cp1252::fromUtf8(line));
+        enterLine(watched.e, watchedProcs, cp1252::fromUtf8(line));
+        enterLine(unwatched.e, unwatchedProcs, cp1252::fromUtf8(line));
         if (detail::ArrowAccess::log(unwatched.e).pending()) ++waited;
         expectSameWithoutTheArrow(watched, unwatched);
         if (mode.readEveryLine) expectSameArrow(watched, unwatched);
@@ -240,6 +260,48 @@ TEST(ArrowLog, ATreeTooLargeForTheLogIsNotLogged) {
         EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), waits) << tree;
         typeLine(s.e, "D 10");
         EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), waits) << tree;
+    }
+}
+
+// A line of the language says before it runs how many moves and turns it
+// may make: one the log could not hold, or too long to count, runs with
+// them made at once, as a large tree does; one that fits waits, and so does
+// one with a figure that cannot say.
+TEST(ArrowLog, ALineOfTheLanguageTooLargeForTheLogIsNotLogged) {
+    const std::string kRamo = "APRENDA RAMO :N [SE :N < 1 [PARE] ARVORE :N RAMO :N-1]";
+    const struct {
+        std::vector<std::string> lines;
+        bool waits;
+    } kCases[] = {
+        {{"REPITA 10 [F 1 D 1]"}, true},
+        {{"REPITA 499 [F 1 D 1]"}, true},   // 998 changes and the F before
+        {{"REPITA 500 [F 1 D 1]"}, false},  // one too many
+        {{"REPITA 300 [MOVER 1,1 PULAR 1,1]"}, true},
+        {{"REPITA 334 [MOVER 1,1 PULAR 1,1]"}, false},
+        {{"REPITA 1000001 [COR 1]"}, false},  // too long to count
+        {{"SE 1 > 2 [REPITA 600 [F 1]]"}, true},
+        {{"SE 1 < 2 [REPITA 600 [F 1 D 1]]"}, false},
+        {{"REPITA 2 [QD 10]"}, true},
+        {{kRamo, "RAMO 6"}, true},   // trees of 6 down to 1: 840
+        {{kRamo, "RAMO 7"}, false},  // ARVORE 7 alone is 889
+        {{"APRENDA Z :N [SE :N > 0 [F 1 D 1 Z :N-1]]", "Z 499"}, true},
+        {{"APRENDA Z :N [SE :N > 0 [F 1 D 1 Z :N-1]]", "Z 500"}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lines.back());
+        testing::Session s;
+        Procedures procs;
+        s.e.watchArrow(false, 1000);
+        typeLine(s.e, "F 10");
+        for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) enterLine(s.e, procs, c.lines[i]);
+        // From its start: what waited before it ran first.
+        ProgramRun run = ProgramRun::prepare(c.lines.back(), procs);
+        run.run(s.e, 20);
+        EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), c.waits);
+        while (run.running()) run.run(s.e, kNoBudget);
+        EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), c.waits);
+        typeLine(s.e, "D 10");
+        EXPECT_EQ(detail::ArrowAccess::log(s.e).pending(), c.waits);
     }
 }
 
