@@ -409,9 +409,25 @@ void Inicio(Engine& e) {
     Pular(e, 0, 0);
     e.state.heading = 0;
     const double ox = e.state.originX, oy = e.state.originY;
-    // Not every coordinate is written here (the pivot's second end point
-    // stays): what waited runs first.
+    // Every coordinate is written here but the pivot's second end point.
+    // When the pivot's two end points were the same bits as the log began,
+    // the log need not run: each place and each turn, on every path (plain,
+    // exact, SSE2, AVX2, SIMD128), maps both through the same operations
+    // with the same pivot, and none that waited could have been refused, so
+    // they stay the same bits. Something waits after Pular only when its
+    // place waited too, the last: it leaves the pivot at (ox + 0.0) + (x - x)
+    // rounded, x - x being +0.
+    // Otherwise what waited runs first.
+    detail::ArrowLog& log = detail::ArrowAccess::log(e);
+    const LineShape& pivot = detail::ArrowAccess::exact(e)[0];  // as the log began, while it waits
+    const bool drop = log.pending() && bitCast<std::uint32_t>(pivot.x1) == bitCast<std::uint32_t>(pivot.x2) &&
+                      bitCast<std::uint32_t>(pivot.y1) == bitCast<std::uint32_t>(pivot.y2);
+    if (drop) closeRoom(log);
     Sprite& t = e.turtle();
+    if (drop) {
+        t[0].x2 = f32((ox + double(0.0f)) + 0.0);
+        t[0].y2 = f32((oy - double(0.0f)) + 0.0);
+    }
     t[0].x1 = f32(ox);
     t[0].y1 = f32(oy);
     t[1].x1 = f32(ox);

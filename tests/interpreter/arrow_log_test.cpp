@@ -104,6 +104,9 @@ std::vector<Script> randomScripts() {
 // Each way the waiting changes have to run, with changes waiting before it.
 const Script kTriggers[] = {
     {"inicio", {"F 50", "D 30", "F 40", "INICIO", "F 10"}},
+    {"inicio_depois_de_figuras_longas",
+     {"F 5", "ARVORE 9", "INICIO", "CE 60", "D 33", "F 7.5", "I", "F 10", "ESPIRAL 37", "L", "F 3", "@janela 800 600", "D 1",
+      "ARVORE 5", "L", "D 2"}},
     {"pular_perto_e_longe", {"F 50", "D 10", "PULAR 10,20", "F 10", "PULAR 1E31,5", "F 10", "PULAR 0,0", "D 45", "F 3"}},
     {"frente_perto_de_2_100",
      {"GF 45", "F 20", "F 1.2E30", "D 30", "F 1.2676506E30", "F 1.3E30", "E 10", "F 5E29", "V 3E30", "PULAR 0,0", "D 7", "F 9"}},
@@ -222,6 +225,21 @@ TEST_P(ArrowLog, EveryReasonToReplayGivesTheSameBits) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArrowLog, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<Mode>& i) { return std::string(i.param.name); });
+
+// An arrow whose pivot has its two end points apart (only undo could give
+// one) runs what waited before INICIO, which keeps the second.
+TEST(ArrowLog, InicioWithThePivotsEndsApart) {
+    testing::Session watched, unwatched;
+    unwatched.e.watchArrow(false);
+    for (testing::Session* s : {&watched, &unwatched}) {
+        Sprite t = s->e.turtle();
+        t[0].x2 = t[0].x1 + 3;
+        t[0].y2 = t[0].y1 - 0.5f;
+        s->e.setTurtle(t);
+        for (const char* line : {"F 10", "D 20", "CE 30", "INICIO", "F 4"}) typeLine(s->e, line);
+    }
+    expectSameArrow(watched, unwatched);
+}
 
 // Far out, the arrow's points collapse onto a few singles: nothing may wait
 // there, or a refusal would be missed. Near home again, changes wait.
