@@ -102,7 +102,9 @@ TEST(BatchStreams, LostOutputIsToldAndNotAnExitZero) {
         SCOPED_TRACE(c.what);
         const Ran r = shell(dir, c.command);
         EXPECT_EQ(r.status, c.status) << r.err;
-        if (!c.err.empty()) EXPECT_EQ(r.err, c.err);
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err);
+        }
     }
     // A pipe whose reader is gone before the first record, with SIGPIPE
     // ignored, as some shells and services start a program.
