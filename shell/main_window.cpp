@@ -354,6 +354,17 @@ void MainWindow::showReference() {
 }
 
 bool MainWindow::mayLeave() {
+    // A second close while the question is open is the same question.
+    if (ending_ || asking_) return false;
+    asking_ = true;
+    const bool go = askWhetherToLeave();
+    asking_ = false;
+    if (ending_) return false;
+    if (!go) box_->focus();
+    return go;
+}
+
+bool MainWindow::askWhetherToLeave() {
     LeaveQuestions ask;
     ask.saveBeforeLeaving = [this] { return askSaveBeforeLeaving(this); };
     ask.drawingName = [this](const std::string& offered) -> std::optional<std::string> {
@@ -368,14 +379,7 @@ bool MainWindow::mayLeave() {
 }
 
 void MainWindow::leave() {
-    // A second close while the question is open is the same question.
-    if (ending_ || asking_) return;
-    asking_ = true;
-    const bool go = mayLeave();
-    asking_ = false;
-    if (ending_) return;
-    if (go) quit();
-    else box_->focus();
+    if (mayLeave()) quit();
 }
 
 void MainWindow::quit() {
@@ -533,15 +537,7 @@ void MainWindow::toggleLessonLines() {
 }
 
 void MainWindow::nextChild() {
-    if (!startupDone_ || ending_ || asking_) return;
-    asking_ = true;
-    const bool go = mayLeave();
-    asking_ = false;
-    if (ending_) return;
-    if (!go) {
-        box_->focus();
-        return;
-    }
+    if (!startupDone_ || !mayLeave()) return;
     // Nothing is typed until the next child has given a name.
     startupDone_ = false;
     session_->restart();

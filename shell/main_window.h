@@ -114,8 +114,10 @@ private:
     // reports it now; a frame that was not known before the window showed is
     // taken into account before the user can type anything.
     void recentre();
-    // False when the user chose to stay, or saving failed.
+    // False when the user chose to stay (the box has the keyboard again), when
+    // saving failed, or while the question is already open or the window ends.
     bool mayLeave();
+    bool askWhetherToLeave();
 
     StartOptions options_;
     WindowHost host_;

@@ -497,15 +497,7 @@ void MainWindow::toggleFullScreen() {
 }
 
 void MainWindow::nextChild() {
-    if (!startupDone_ || ending_ || asking_) return;
-    asking_ = true;
-    const bool go = mayLeave();
-    asking_ = false;
-    if (ending_) return;
-    if (!go) {
-        ::SetFocus(box_);
-        return;
-    }
+    if (!startupDone_ || !mayLeave()) return;
     // Nothing is typed until the next child has given a name.
     startupDone_ = false;
     session_->restart();
@@ -521,6 +513,17 @@ void MainWindow::nextChild() {
 }
 
 bool MainWindow::mayLeave() {
+    // A second close while the question is open is the same question.
+    if (ending_ || asking_) return false;
+    asking_ = true;
+    const bool go = askWhetherToLeave();
+    asking_ = false;
+    if (ending_) return false;
+    if (!go) ::SetFocus(box_);
+    return go;
+}
+
+bool MainWindow::askWhetherToLeave() {
     LeaveQuestions ask;
     ask.saveBeforeLeaving = [this] { return askSaveBeforeLeaving(hwnd_); };
     ask.drawingName = [this](const std::string& offered) -> std::optional<std::string> {
@@ -537,14 +540,7 @@ bool MainWindow::mayLeave() {
 }
 
 void MainWindow::leave() {
-    // A second close while the question is open is the same question.
-    if (ending_ || asking_) return;
-    asking_ = true;
-    const bool go = mayLeave();
-    asking_ = false;
-    if (ending_) return;
-    if (go) quit();
-    else ::SetFocus(box_);
+    if (mayLeave()) quit();
 }
 
 void MainWindow::quit() {

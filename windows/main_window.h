@@ -100,7 +100,10 @@ private:
     void setHelpAvailable(bool on);
     void showReference();
     void showAbout();
+    // False when the user chose to stay (the box has the keyboard again), when
+    // saving failed, or while the question is already open or the window ends.
     bool mayLeave();
+    bool askWhetherToLeave();
     void lessonFile(bool save);  // «Salvar aula», «Abrir aula»
     void openLesson(const std::string& path);
     void nextChild();  // «Próximo aluno»
